@@ -1,0 +1,50 @@
+# make run   — installs what is missing, builds, starts the application
+# make test  — installs what is missing, builds, runs every test
+# make bench — builds and runs the benchmarks
+# make win   — the Windows launcher (cross-compiled), also built by make test
+
+SHELL := /bin/bash
+.SHELLFLAGS := -eu -o pipefail -c
+MAKEFLAGS += --no-print-directory
+JOBS ?= $(shell nproc)
+# emcc finds acorn through Debian's Node module folder.
+export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+
+CORE_JS := build/wasm/app/shell/lorvek-core.js
+WWW := build/page/www
+
+.PHONY: all run test deps wasm page native win bench clean
+
+all: native win
+
+deps:
+	@scripts/deps.sh
+
+wasm: deps
+	@emcmake cmake -S . -B build/wasm -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build build/wasm -j$(JOBS)
+
+page: wasm
+	@node scripts/build-page.mjs --core $(CORE_JS) --out $(WWW)
+
+native: page
+	@cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Release -DLORVEK_WWW_DIR=$(CURDIR)/$(WWW) >/dev/null
+	@cmake --build build/native -j$(JOBS)
+
+win: page
+	@cmake -S . -B build/win -DCMAKE_BUILD_TYPE=Release -DLORVEK_LAUNCHER_ONLY=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DLORVEK_WWW_DIR=$(CURDIR)/$(WWW) >/dev/null
+	@cmake --build build/win -j$(JOBS)
+
+test: native win
+	@ctest --test-dir build/native --output-on-failure -j$(JOBS)
+	@node --test --test-concurrency=1 tests/wasm/*.test.mjs tests/e2e/*.test.mjs
+
+bench: native
+	@build/native/bench/engine_bench
+
+run: native
+	@build/native/launcher/lorvek
+
+clean:
+	rm -rf build/wasm build/page build/native build/win

@@ -1,0 +1,51 @@
+// The real page served by the real launcher, driven in headless Chromium.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { startBrowser, startLauncher } from "./launcher.mjs";
+
+let launcher;
+let browser;
+
+before(async () => {
+  launcher = await startLauncher();
+  browser = await startBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await launcher?.stop();
+});
+
+test("the page loads with its title, version and build label, without console errors", async () => {
+  const page = await browser.context.newPage();
+  const problems = [];
+  page.on("console", (m) => m.type() === "error" && problems.push(m.text()));
+  page.on("pageerror", (e) => problems.push(e.message));
+  page.on("requestfailed", (r) => problems.push(`${r.url()}: ${r.failure()?.errorText}`));
+
+  await page.goto(launcher.address);
+  await page.waitForFunction(() => document.documentElement.dataset.drv === "hazir");
+
+  assert.equal(await page.title(), "Lorvek – Saymira v1.7.7");
+  const header = await page.textContent("#ust");
+  assert.match(header, /v1\.7\.7/);
+  assert.match(await page.textContent("#yapiEtiketi"), /^yapı \d{2}\.\d{2}\.\d{4}-[0-9a-z]+$/);
+  assert.equal(await page.textContent("#msg"), "Hazır.");
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("the DRV facade reaches the core", async () => {
+  const page = await browser.context.newPage();
+  await page.goto(launcher.address);
+  await page.waitForFunction(() => document.documentElement.dataset.drv === "hazir");
+  const keys = await page.evaluate(() => [
+    window.DRV.norm("İLÇE ADI"),
+    window.DRV.norm(null),
+    window.DRV.norm("Kurum/Okul"),
+    // A lone surrogate must not swallow the letter after it on the way in.
+    window.DRV.norm("a\uD800b\uDC00c"),
+  ]);
+  assert.deepEqual(keys, ["ilce adi", "", "kurum/okul", "a b c"]);
+  await page.close();
+});
