@@ -38,13 +38,17 @@ win: page
 
 test: native win
 	@ctest --test-dir build/native --output-on-failure -j$(JOBS)
-	@node --test --test-concurrency=1 tests/wasm/*.test.mjs tests/e2e/*.test.mjs
+	@node --test --test-concurrency=1 tests/wasm/*.test.mjs tests/e2e/*.test.mjs \
+	  tests/process/*.test.mjs
 
 bench: native
 	@build/native/bench/engine_bench
 
+# With a display the launcher opens its application window; without one it
+# serves the page and prints its address.
 run: native
-	@build/native/launcher/lorvek
+	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then build/native/launcher/lorvek; \
+	  else build/native/launcher/lorvek sunucu; fi
 
 clean:
 	rm -rf build/wasm build/page build/native build/win
