@@ -2,6 +2,7 @@
 # make test  — installs what is missing, builds, runs every test
 # make bench — builds and runs the benchmarks
 # make win   — the Windows launcher (cross-compiled), also built by make test
+# make fuzz  — libFuzzer over the readers of outside bytes, FUZZ_SECONDS each
 
 SHELL := /bin/bash
 .SHELLFLAGS := -eu -o pipefail -c
@@ -49,6 +50,15 @@ bench: native
 run: native
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then build/native/launcher/lorvek; \
 	  else build/native/launcher/lorvek sunucu; fi
+
+# Not part of make test: a bounded run of each fuzz target (fuzz/run.sh).
+FUZZ_SECONDS ?= 60
+
+.PHONY: fuzz
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S fuzz -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build/fuzz -j$(JOBS)
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh
 
 clean:
 	rm -rf build/wasm build/page build/native build/win
