@@ -14,16 +14,9 @@
 
 namespace {
 
-using lib::cfb::CompoundFile;
+using fixtures::error_of;
 
-std::string error_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const lib::Error& error) {
-    return error.what();
-  }
-  return "";
-}
+using lib::cfb::CompoundFile;
 
 TEST(CompoundFile, ListsAndReadsWhatOlefileSees) {
   // LibreOffice's .xls and .doc (512-byte sectors, streams in the mini

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "lib/error.hpp"
 
 // Reading the files under tests/fixtures/lib, which make-fixtures.sh there
 // regenerates from outside tools.
@@ -45,6 +48,16 @@ inline std::string hex(const std::string& bytes) {
     out += digits[c & 15];
   }
   return out;
+}
+
+// Runs `action` and returns the lib::Error message it threw ("" if none).
+inline std::string error_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const lib::Error& error) {
+    return error.what();
+  }
+  return "";
 }
 
 }  // namespace fixtures

@@ -11,14 +11,7 @@
 
 namespace {
 
-std::string error_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const lib::Error& error) {
-    return error.what();
-  }
-  return "";
-}
+using fixtures::error_of;
 
 std::string round_trip(const std::string& text) {
   return lib::xml::serialize(lib::xml::parse(text));

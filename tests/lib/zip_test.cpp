@@ -13,18 +13,10 @@
 
 namespace {
 
+using fixtures::error_of;
+
 using lib::zip::Archive;
 using lib::zip::ReadLimits;
-
-// Runs `action` and returns the lib::Error message it threw ("" if none).
-std::string error_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const lib::Error& error) {
-    return error.what();
-  }
-  return "";
-}
 
 void read_all(Archive& archive) {
   for (const auto& entry : archive.entries()) archive.read(entry);
