@@ -43,7 +43,9 @@ test: native win
 	  tests/process/*.test.mjs
 
 bench: native
+	@cmake --build build/wasm -j$(JOBS) --target workbook_read_wasm
 	@build/native/bench/engine_bench
+	@node bench/workbook/run.mjs
 
 # With a display the launcher opens its application window; without one it
 # serves the page and prints its address.

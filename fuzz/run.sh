@@ -12,16 +12,24 @@ declare -A seeds=(
   [cfb]=tests/fixtures/lib/cfb
   [xml]=fuzz/seeds/xml
   [text]=tests/fixtures/lib/text
+  [xlsx]=tests/fixtures/workbook/xlsx
+  [xlsb]=tests/fixtures/workbook/xlsb
+  [xls]=tests/fixtures/workbook/xls
+  [ods]=tests/fixtures/workbook/ods
+  [fods]=tests/fixtures/workbook/ods
+  [xml2003]=tests/fixtures/workbook/text
+  [html]=tests/fixtures/workbook/text
+  [delimited]=tests/fixtures/workbook/text
 )
 
 mkdir -p "$build/findings"
-for target in zip cfb xml text; do
+for target in zip cfb xml text xlsx xlsb xls ods fods xml2003 html delimited; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   # Archives and compound files need room; texts are quicker to mutate short.
   case $target in
-    text) max_len=1024 ;;
-    xml) max_len=8192 ;;
+    text | delimited) max_len=1024 ;;
+    xml | fods | xml2003 | html) max_len=8192 ;;
     *) max_len=65536 ;;
   esac
   args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len"

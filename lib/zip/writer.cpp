@@ -58,6 +58,10 @@ void Writer::add(std::string_view name, Bytes data) {
       offset + 30 + name.size() + data.size() >= 0xFFFFFFFFu) {
     throw Error(k_too_large);
   }
+  // Grow with room to spare, so a large entry is not copied again by the
+  // next one or by the directory that finish() appends.
+  const std::size_t needed = out_.size() + 30 + name.size() + data.size();
+  if (needed > out_.capacity()) out_.reserve(std::max(out_.capacity() * 2, needed + needed / 8));
   const std::uint32_t crc = crc_of(data);
   const Bytes name_bytes = as_bytes(name);
 
@@ -100,7 +104,6 @@ std::vector<std::uint8_t> Writer::finish() {
   const std::uint64_t directory_offset = out_.size();
   if (directory_offset + directory_.size() >= 0xFFFFFFFFu) throw Error(k_too_large);
   std::vector<std::uint8_t> out = std::move(out_);
-  out.reserve(out.size() + directory_.size() + 22);
   put_bytes(out, directory_);
   put32(out, 0x06054b50);
   put16(out, 0);  // this disk

@@ -1,0 +1,25 @@
+// Reads the given files with the core's WebAssembly build; prints one JSON
+// line like the other readers.
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { resolve } from "node:path";
+
+const [modulePath, ...paths] = process.argv.slice(2);
+const create = createRequire(import.meta.url)(resolve(modulePath));
+const core = await create();
+const files = paths.map((f) => readFileSync(f));
+const baseline = process.memoryUsage().rss;
+let peak = baseline;
+let cells = 0;
+const t0 = process.hrtime.bigint();
+for (const bytes of files) {
+  const ptr = core._malloc(bytes.length);
+  core.HEAPU8.set(bytes, ptr);
+  const n = core._read_cells(ptr, bytes.length);
+  core._free(ptr);
+  if (n < 0) throw new Error(core.UTF8ToString(core._last_error_text()));
+  cells += n;
+  peak = Math.max(peak, process.memoryUsage().rss);
+}
+const seconds = Number(process.hrtime.bigint() - t0) / 1e9;
+console.log(JSON.stringify({ reader: "wasm", cells, seconds, peakBytes: peak - baseline }));

@@ -1,0 +1,100 @@
+#include "lib/workbook/workbook.hpp"
+
+#include <algorithm>
+
+#include "lib/error.hpp"
+#include "lib/zip/reader.hpp"
+
+namespace lib::workbook {
+
+namespace {
+
+bool starts_with(Bytes bytes, std::string_view prefix) {
+  return bytes.size() >= prefix.size() && as_text(bytes).substr(0, prefix.size()) == prefix;
+}
+
+// Skips a byte-order mark and leading white space of markup.
+std::string_view markup_start(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  const auto first = text.find_first_not_of(" \t\r\n");
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+bool contains(std::string_view text, std::string_view part, std::size_t within) {
+  return text.substr(0, within).find(part) != std::string_view::npos;
+}
+
+Workbook read_zip_package(Bytes bytes, const ReadLimits& limits) {
+  zip::Archive archive(bytes, limits.zip);
+  // OpenDocument names itself in its mimetype entry; without one, a
+  // content.xml and no workbook part tell it. Everything else is an Office
+  // package, whose reader follows the relationships to an XML or binary part.
+  bool opendocument = false;
+  if (const zip::Entry* mimetype = archive.find("mimetype")) {
+    opendocument = mimetype->size < 1024 &&
+                   archive.read_text(*mimetype).find("opendocument.spreadsheet") !=
+                       std::string::npos;
+  } else {
+    opendocument = archive.find("content.xml") && !archive.find("xl/workbook.xml");
+  }
+  return opendocument ? read_ods(bytes, limits) : read_xlsx(bytes, limits);
+}
+
+}  // namespace
+
+Workbook read_workbook(Bytes bytes, const ReadLimits& limits) {
+  if (bytes.empty()) throw Error("Dosya boş (0 bayt).");
+  if (starts_with(bytes, "PK")) return read_zip_package(bytes, limits);
+  // Compound files, and the bare record streams of Excel 2.x-4.0 (which the
+  // reader names as too old).
+  const bool old_biff = starts_with(bytes, std::string_view("\x09\x00", 2)) ||
+                        starts_with(bytes, "\x09\x02") || starts_with(bytes, "\x09\x04");
+  if (starts_with(bytes, "\xD0\xCF\x11\xE0") || old_biff) {
+    return read_xls(bytes, limits);
+  }
+  const std::string_view text = markup_start(as_text(bytes));
+  if (text.starts_with("<")) {
+    // The root's namespaces tell the XML formats apart within the first bytes.
+    constexpr std::size_t window = 4096;
+    if (contains(text, "urn:oasis:names:tc:opendocument:xmlns:office", window)) {
+      return read_fods(text, limits);
+    }
+    if (contains(text, "urn:schemas-microsoft-com:office:spreadsheet", window)) {
+      return read_xml2003(text, limits);
+    }
+    return read_html(text, limits);
+  }
+  if (text.starts_with("{\\rt")) {
+    throw Error("RTF tabloları okunamıyor; dosyayı Excel ya da Word biçiminde kaydedin.");
+  }
+  if (text.starts_with("ID;")) {
+    throw Error("SYLK dosyaları okunamıyor; dosyayı Excel biçiminde kaydedin.");
+  }
+  std::string_view delimited = as_text(bytes);
+  if (delimited.starts_with("\xEF\xBB\xBF")) delimited.remove_prefix(3);
+  return read_delimited(delimited, limits);
+}
+
+std::optional<double> column_width(std::optional<double> characters,
+                                   std::optional<double> pixels, std::optional<double> plain,
+                                   bool hidden) {
+  if (hidden) return std::nullopt;
+  if (characters) return characters;
+  if (pixels) return *pixels / 7;
+  return plain;
+}
+
+std::vector<Range> merges_in_grid(const std::vector<Range>& sheet_merges,
+                                  std::uint32_t origin_row, std::uint32_t origin_column) {
+  std::vector<Range> out;
+  out.reserve(sheet_merges.size());
+  for (const Range& m : sheet_merges) {
+    if (m.last_row < origin_row || m.last_column < origin_column) continue;
+    out.push_back({std::max(m.first_row, origin_row) - origin_row,
+                   std::max(m.first_column, origin_column) - origin_column,
+                   m.last_row - origin_row, m.last_column - origin_column});
+  }
+  return out;
+}
+
+}  // namespace lib::workbook
