@@ -7,59 +7,18 @@
 
 #include "lib/error.hpp"
 #include "lib/workbook/workbook.hpp"
+#include "test_text.hpp"
 #include "lib/zip/writer.hpp"
 
 namespace lib::workbook {
 namespace {
 
 std::vector<std::uint8_t> fixture(const std::string& name) {
-  std::ifstream in(std::string(LORVEK_FIXTURES_DIR) + "/workbook/ods/" + name, std::ios::binary);
-  if (!in) throw std::runtime_error("missing fixture " + name);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return test_text::fixture_bytes("ods/" + name);
 }
 
-// A cell as text: "." empty, numbers as %g with a kind suffix (d date,
-// t time, dt date and time, % percent, o other), booleans TRUE/FALSE, texts quoted.
-std::string show(const Workbook& wb, const Cell& c) {
-  switch (c.kind) {
-    case CellKind::empty: return ".";
-    case CellKind::boolean: return c.boolean ? "TRUE" : "FALSE";
-    case CellKind::text: {
-      std::string quoted(1, '\'');
-      quoted += wb.text(c);
-      quoted += '\'';
-      return quoted;
-    }
-    case CellKind::number: break;
-  }
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.10g", c.number);
-  static const char* const kinds[] = {"", "d", "t", "dt", "%", "o"};
-  return buffer + std::string(kinds[static_cast<int>(c.number_kind)]);
-}
-
-// Rows joined by "|", cells by ",".
-std::string dump(const Workbook& wb, const Sheet& s) {
-  std::string out;
-  for (std::size_t r = 0; r < s.grid.row_count(); ++r) {
-    if (r) out += '|';
-    const auto row = s.grid.row(r);
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      if (c) out += ',';
-      out += show(wb, row[c]);
-    }
-  }
-  return out;
-}
-
-std::string merges(const Sheet& s) {
-  std::string out;
-  for (const Range& m : s.merges) {
-    out += std::to_string(m.first_row) + ":" + std::to_string(m.first_column) + "-" +
-           std::to_string(m.last_row) + ":" + std::to_string(m.last_column) + " ";
-  }
-  return out;
-}
+const auto dump = test_text::dump_cells;
+const auto merges = test_text::merges_text;
 
 // A flat document around the given body of office:spreadsheet.
 std::string fods(const std::string& styles, const std::string& tables) {

@@ -8,15 +8,14 @@
 #include "lib/error.hpp"
 #include "lib/text/js_number.hpp"
 #include "lib/workbook/workbook.hpp"
+#include "test_text.hpp"
 #include "lib/zip/writer.hpp"
 
 namespace lib::workbook {
 namespace {
 
 std::vector<std::uint8_t> fixture(const std::string& name) {
-  std::ifstream in(std::string(LORVEK_FIXTURES_DIR) + "/workbook/xlsx/" + name, std::ios::binary);
-  if (!in) throw std::runtime_error("missing fixture " + name);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return test_text::fixture_bytes("xlsx/" + name);
 }
 
 std::string error_of(Bytes bytes) {
@@ -28,32 +27,7 @@ std::string error_of(Bytes bytes) {
   return "";
 }
 
-// Rows joined by "|", cells by ","; numbers as JavaScript writes them,
-// booleans as TRUE/FALSE, empty cells as nothing.
-std::string dump(const Workbook& book, const Sheet& sheet) {
-  std::string out;
-  for (std::size_t r = 0; r < sheet.grid.row_count(); ++r) {
-    if (r) out += '|';
-    const auto row = sheet.grid.row(r);
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      if (c) out += ',';
-      switch (row[c].kind) {
-        case CellKind::empty:
-          break;
-        case CellKind::number:
-          out += text::js_number_to_string(row[c].number);
-          break;
-        case CellKind::text:
-          out += book.text(row[c]);
-          break;
-        case CellKind::boolean:
-          out += row[c].boolean ? "TRUE" : "FALSE";
-          break;
-      }
-    }
-  }
-  return out;
-}
+const auto dump = test_text::dump_values;
 
 std::string widths(const Sheet& sheet) {
   std::string out;
