@@ -22,4 +22,5 @@ for (const bytes of files) {
   peak = Math.max(peak, process.memoryUsage().rss);
 }
 const seconds = Number(process.hrtime.bigint() - t0) / 1e9;
-console.log(JSON.stringify({ reader: "wasm", cells, seconds, peakBytes: peak - baseline }));
+const textBytes = core._read_text_bytes();
+console.log(JSON.stringify({ reader: "wasm", cells, seconds, peakBytes: peak - baseline, textBytes }));

@@ -2,7 +2,8 @@
 // Reads the same files with the native reader, the WebAssembly reader in
 // Node and the benchmark-only spreadsheet library in Node, each in a process
 // of its own (so peak memory is its own), and prints cells per second, peak
-// memory per cell and the ratios.
+// memory per cell (also without the bytes of the texts themselves) and the
+// ratios.
 import { execFileSync } from "node:child_process";
 import { readdirSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
@@ -29,7 +30,7 @@ function run(command, args) {
 }
 
 const f = (n, d = 0) => n.toLocaleString("en-US", { maximumFractionDigits: d, minimumFractionDigits: d });
-console.log("set | reader | cells | seconds | cells/s | peak bytes/cell | speed vs sheetjs");
+console.log("set | reader | cells | seconds | cells/s | peak bytes/cell | beyond texts | speed vs sheetjs");
 for (const [name, paths] of sets) {
   const results = [
     run(nativeReader, paths),
@@ -40,6 +41,7 @@ for (const [name, paths] of sets) {
   for (const r of results) {
     const speed = r.cells / r.seconds;
     const ratio = speed / (sheetjs.cells / sheetjs.seconds);
-    console.log(`${name} | ${r.reader} | ${f(r.cells)} | ${f(r.seconds, 3)} | ${f(speed)} | ${f(r.peakBytes / r.cells, 1)} | ${f(ratio, 2)}×`);
+    const beyond = r.textBytes === undefined ? "–" : f((r.peakBytes - r.textBytes) / r.cells, 1);
+    console.log(`${name} | ${r.reader} | ${f(r.cells)} | ${f(r.seconds, 3)} | ${f(speed)} | ${f(r.peakBytes / r.cells, 1)} | ${beyond} | ${f(ratio, 2)}×`);
   }
 }

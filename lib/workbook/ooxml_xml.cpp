@@ -85,8 +85,14 @@ void decode_into(std::string_view raw, std::string& out, bool lines) {
 
 }  // namespace
 
-XmlScanner::XmlScanner(std::string_view xml) : xml_(xml) {
-  if (xml_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+XmlScanner::XmlScanner(std::string_view xml, bool complete, bool at_start)
+    : xml_(xml), complete_(complete) {
+  if (at_start && xml_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+}
+
+XmlScanner::Event XmlScanner::incomplete(const char* what) const {
+  if (complete_) fail(what);
+  return Event::more;
 }
 
 void XmlScanner::fail(const char* what) {
@@ -95,9 +101,11 @@ void XmlScanner::fail(const char* what) {
 
 XmlScanner::Event XmlScanner::next() {
   for (;;) {
-    if (pos_ >= xml_.size()) return Event::done;
+    if (pos_ >= xml_.size()) return complete_ ? Event::done : Event::more;
     if (xml_[pos_] != '<') {
       const void* lt = std::memchr(xml_.data() + pos_, '<', xml_.size() - pos_);
+      // A run cut at the end may hold half an entity or line end.
+      if (!lt && !complete_) return Event::more;
       const std::size_t end =
           lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - xml_.data()) : xml_.size();
       text_ = xml_.substr(pos_, end - pos_);
@@ -106,21 +114,23 @@ XmlScanner::Event XmlScanner::next() {
       return Event::text;
     }
     const std::string_view rest = xml_.substr(pos_);
+    // Too short to tell a CDATA section or comment from the rest yet.
+    if (!complete_ && rest.size() < 9) return Event::more;
     if (rest.starts_with("<?")) {
       const auto end = rest.find("?>");
-      if (end == std::string_view::npos) fail("işlem talimatı bitmiyor");
+      if (end == std::string_view::npos) return incomplete("işlem talimatı bitmiyor");
       pos_ += end + 2;
       continue;
     }
     if (rest.starts_with("<!--")) {
       const auto end = rest.find("-->", 4);
-      if (end == std::string_view::npos) fail("açıklama bitmiyor");
+      if (end == std::string_view::npos) return incomplete("açıklama bitmiyor");
       pos_ += end + 3;
       continue;
     }
     if (rest.starts_with("<![CDATA[")) {
       const auto end = rest.find("]]>", 9);
-      if (end == std::string_view::npos) fail("CDATA bitmiyor");
+      if (end == std::string_view::npos) return incomplete("CDATA bitmiyor");
       text_ = rest.substr(9, end - 9);
       cdata_ = true;
       pos_ += end + 3;
@@ -129,7 +139,7 @@ XmlScanner::Event XmlScanner::next() {
     if (rest.starts_with("<!")) fail("belge türü bildirimi kabul edilmiyor");
     if (rest.starts_with("</")) {
       const auto end = rest.find('>', 2);
-      if (end == std::string_view::npos) fail("etiket bitmiyor");
+      if (end == std::string_view::npos) return incomplete("etiket bitmiyor");
       std::string_view qualified = rest.substr(2, end - 2);
       while (!qualified.empty() && is_space(qualified.back())) qualified.remove_suffix(1);
       name_ = local_part(qualified);
@@ -138,15 +148,16 @@ XmlScanner::Event XmlScanner::next() {
       pos_ += end + 1;
       return Event::end;
     }
-    parse_tag(pos_);
+    if (!parse_tag(pos_)) return incomplete("etiket bitmiyor");
     return Event::start;
   }
 }
 
-void XmlScanner::parse_tag(std::size_t open) {
+bool XmlScanner::parse_tag(std::size_t open) {
   std::size_t i = open + 1;
   const std::size_t name_start = i;
   while (i < xml_.size() && !is_space(xml_[i]) && xml_[i] != '>' && xml_[i] != '/') ++i;
+  if (i >= xml_.size()) return false;
   if (i == name_start) fail("etiket adı yok");
   name_ = local_part(xml_.substr(name_start, i - name_start));
   const std::size_t attributes_start = i;
@@ -154,16 +165,20 @@ void XmlScanner::parse_tag(std::size_t open) {
   while (i < xml_.size() && xml_[i] != '>') {
     if (xml_[i] == '"' || xml_[i] == '\'') {
       const auto close = xml_.find(xml_[i], i + 1);
-      if (close == std::string_view::npos) fail("öznitelik bitmiyor");
+      if (close == std::string_view::npos) {
+        if (!complete_) return false;
+        fail("öznitelik bitmiyor");
+      }
       i = close + 1;
     } else {
       ++i;
     }
   }
-  if (i >= xml_.size()) fail("etiket bitmiyor");
+  if (i >= xml_.size()) return false;
   self_closing_ = i > attributes_start && xml_[i - 1] == '/';
   attributes_ = xml_.substr(attributes_start, i - attributes_start - (self_closing_ ? 1 : 0));
   pos_ = i + 1;
+  return true;
 }
 
 bool XmlScanner::attribute(std::string_view local_name, std::string_view& raw) const noexcept {

@@ -15,10 +15,14 @@ namespace lib::workbook::ooxml {
 // declaration is refused, so no entity beyond the predefined ones exists.
 class XmlScanner {
  public:
-  enum class Event { start, end, text, done };
+  enum class Event { start, end, text, done, more };
 
-  // `xml` must outlive the scanner.
-  explicit XmlScanner(std::string_view xml);
+  // `xml` must outlive the scanner. A scanner over part of a document
+  // (`complete` false) gives `more` instead of failing or ending when a token
+  // runs past the end; consumed() then tells where that token starts, and
+  // scanning goes on over the rest of the text with the next piece appended.
+  explicit XmlScanner(std::string_view xml, bool complete = true, bool at_start = true);
+  std::size_t consumed() const noexcept { return pos_; }
 
   // Moves to the next tag or text run. A self-closing tag gives `start` with
   // self_closing() set and no `end`.
@@ -42,7 +46,9 @@ class XmlScanner {
 
  private:
   [[noreturn]] static void fail(const char* what);
-  void parse_tag(std::size_t open);
+  // False when the tag runs past the end of a partial text.
+  bool parse_tag(std::size_t open);
+  Event incomplete(const char* what) const;
 
   std::string_view xml_;
   std::size_t pos_ = 0;
@@ -51,6 +57,7 @@ class XmlScanner {
   std::string_view text_;
   bool self_closing_ = false;
   bool cdata_ = false;
+  bool complete_ = true;
 };
 
 // Decodes the predefined entities and character references of `raw`,

@@ -183,9 +183,39 @@ class SheetReader {
   SheetReader(const BookContext& context, ooxml::SheetCollector& out)
       : context_(context), out_(out) {}
 
-  void read(std::string_view xml) {
-    XmlScanner scanner(xml);
+  void read(std::string_view xml) { scan(xml, true, true); }
+
+  // Reads the part as it inflates, a piece at a time, so a sheet of a
+  // million cells never has its whole XML in memory. A part stored as
+  // UTF-16 is read whole and converted.
+  void read_streamed(zip::Archive& archive, const zip::Entry& entry) {
+    std::string pending;
+    bool known = false, utf16 = false, started = false;
+    archive.read_chunks(entry, [&](std::string_view piece) {
+      pending.append(piece);
+      if (!known && pending.size() >= 2) {
+        utf16 = pending.starts_with("\xFF\xFE") || pending.starts_with("\xFE\xFF");
+        known = true;
+      }
+      if (known && !utf16) {
+        pending.erase(0, scan(pending, false, !started));
+        started = true;
+      }
+    });
+    if (utf16) {
+      const std::string_view body = std::string_view(pending).substr(2);
+      read(pending[0] == '\xFF' ? text::utf16le_to_utf8(body) : text::utf16be_to_utf8(body));
+      return;
+    }
+    scan(pending, true, !started);
+  }
+
+ private:
+  // Scans `xml`; gives how much of it was consumed (all of it when complete).
+  std::size_t scan(std::string_view xml, bool complete, bool at_start) {
+    XmlScanner scanner(xml, complete, at_start);
     for (auto event = scanner.next(); event != Event::done; event = scanner.next()) {
+      if (event == Event::more) break;
       if (event == Event::text) {
         if (in_value_) scanner.append_text(value_);
         if (in_inline_text_) scanner.append_text(inline_);
@@ -195,9 +225,9 @@ class SheetReader {
         end(scanner.name());
       }
     }
+    return scanner.consumed();
   }
 
- private:
   void start(const XmlScanner& s) {
     const std::string_view name = s.name();
     if (in_data_) {
@@ -414,7 +444,7 @@ Workbook read_xlsx(Bytes bytes, const ReadLimits& limits) {
     ooxml::SheetCollector collector(ooxml::cells_left(limits, cells));
     // A sheet whose part is missing stays empty, as do chart sheets.
     if (const zip::Entry* part = entry.part.empty() ? nullptr : archive.find(entry.part)) {
-      SheetReader(context, collector).read(read_xml_part(archive, *part));
+      SheetReader(context, collector).read_streamed(archive, *part);
     }
     book.sheets.push_back(collector.finish(entry.name, entry.visibility));
     cells += book.sheets.back().grid.cell_count();

@@ -176,8 +176,7 @@ const Entry* Archive::find(std::string_view name) const {
   return found == index_.end() ? nullptr : &entries_[found->second];
 }
 
-template <typename Out>
-void Archive::read_into(const Entry& entry, Out& out) {
+const std::uint8_t* Archive::entry_data(const Entry& entry) const {
   if (entry.is_encrypted()) fail_entry("ZIP arşivindeki dosya şifreli, açılamıyor", entry);
   if (entry.method != 0 && entry.method != 8) {
     fail_entry("ZIP arşivindeki dosya desteklenmeyen bir yöntemle sıkıştırılmış", entry);
@@ -206,9 +205,15 @@ void Archive::read_into(const Entry& entry, Out& out) {
   if (data > bytes_.size() || bytes_.size() - data < entry.compressed_size) {
     fail_entry(damaged, entry);
   }
+  return bytes_.data() + data;
+}
+
+template <typename Out>
+void Archive::read_into(const Entry& entry, Out& out) {
+  const std::uint8_t* source = entry_data(entry);
+  const char* const damaged = "ZIP arşivindeki dosya bozuk";
   out.resize(static_cast<std::size_t>(entry.size));
   auto* target = reinterpret_cast<std::uint8_t*>(out.data());
-  const std::uint8_t* source = bytes_.data() + data;
   if (entry.method == 0) {
     if (entry.compressed_size != entry.size) fail_entry(damaged, entry);
     if (entry.size > 0) std::memcpy(target, source, static_cast<std::size_t>(entry.size));
@@ -229,6 +234,58 @@ std::string Archive::read_text(const Entry& entry) {
   std::string out;
   read_into(entry, out);
   return out;
+}
+
+void Archive::read_chunks(const Entry& entry,
+                          const std::function<void(std::string_view)>& sink) {
+  const std::uint8_t* source = entry_data(entry);
+  const char* const damaged = "ZIP arşivindeki dosya bozuk";
+  constexpr std::size_t chunk = 1u << 20;
+  uLong crc = crc32(0, nullptr, 0);
+  std::uint64_t total = 0;
+  const auto deliver = [&](const std::uint8_t* data, std::size_t size) {
+    total += size;
+    if (total > entry.size) fail_entry(damaged, entry);
+    crc = crc32(crc, data, static_cast<uInt>(size));
+    sink(std::string_view(reinterpret_cast<const char*>(data), size));
+  };
+  if (entry.method == 0) {
+    if (entry.compressed_size != entry.size) fail_entry(damaged, entry);
+    for (std::uint64_t done = 0; done < entry.size; done += chunk) {
+      deliver(source + done, static_cast<std::size_t>(std::min<std::uint64_t>(chunk, entry.size - done)));
+    }
+  } else {
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
+    struct End {
+      z_stream* s;
+      ~End() { inflateEnd(s); }
+    } end{&stream};
+    std::vector<std::uint8_t> out(chunk);
+    std::uint64_t in_left = entry.compressed_size;
+    for (int status = Z_OK; status != Z_STREAM_END;) {
+      if (stream.avail_in == 0 && in_left > 0) {
+        const auto part = static_cast<uInt>(std::min<std::uint64_t>(in_left, UINT_MAX));
+        stream.next_in = const_cast<Bytef*>(source + (entry.compressed_size - in_left));
+        stream.avail_in = part;
+        in_left -= part;
+      }
+      stream.next_out = out.data();
+      stream.avail_out = static_cast<uInt>(out.size());
+      status = inflate(&stream, Z_NO_FLUSH);
+      if (status != Z_OK && status != Z_STREAM_END) fail_entry(damaged, entry);
+      const std::size_t produced = out.size() - stream.avail_out;
+      // No progress with no input left: the stream is cut short.
+      if (produced == 0 && status == Z_OK && stream.avail_in == 0 && in_left == 0) {
+        fail_entry(damaged, entry);
+      }
+      if (produced > 0) deliver(out.data(), produced);
+    }
+  }
+  if (total != entry.size || (limits_.check_crc && crc != entry.crc32)) {
+    fail_entry(damaged, entry);
+  }
+  inflated_total_ += entry.size;
 }
 
 bool looks_like_zip(Bytes bytes) noexcept {

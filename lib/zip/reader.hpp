@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,8 +58,13 @@ class Archive {
   // The entry's content, inflated and checked against its size and CRC.
   std::vector<std::uint8_t> read(const Entry& entry);
   std::string read_text(const Entry& entry);  // the same bytes as a string
+  // The same content in pieces of at most 1 MiB, so a large part is never
+  // held whole; checked against size and CRC once the last piece is out.
+  void read_chunks(const Entry& entry, const std::function<void(std::string_view)>& sink);
 
  private:
+  // Where the entry's stored bytes start, after every limit is checked.
+  const std::uint8_t* entry_data(const Entry& entry) const;
   template <typename Out>
   void read_into(const Entry& entry, Out& out);
 

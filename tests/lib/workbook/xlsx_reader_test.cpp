@@ -197,6 +197,31 @@ TEST(XlsxReader, SheetXmlCases) {
   }
 }
 
+TEST(XlsxReader, ASheetPartLargerThanOnePieceReadsAcrossThePieceBoundaries) {
+  // Over 3 MiB of sheet XML: tags, entities, CDATA, comments and texts
+  // fall across the 1 MiB pieces the part is inflated in.
+  std::string sheet;
+  constexpr int rows = 30'000;
+  for (int r = 1; r <= rows; ++r) {
+    const std::string n = std::to_string(r);
+    sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>a&amp;b " + n +
+             "</t></is></c><!-- yorum --><c r=\"B" + n + "\"><v>" + n +
+             ".5</v></c><c r=\"C" + n + "\" t=\"inlineStr\"><is><t><![CDATA[<" + n +
+             ">]]></t></is></c></row>";
+  }
+  ASSERT_GT(sheet.size(), 3u << 20);
+  const auto bytes = package(sheet);
+  const Workbook book = read_xlsx(bytes);
+  const Grid& grid = book.sheets.at(0).grid;
+  ASSERT_EQ(grid.row_count(), static_cast<std::size_t>(rows));
+  for (int r = 0; r < rows; ++r) {
+    const std::string n = std::to_string(r + 1);
+    ASSERT_EQ(book.text(grid.at(r, 0)), "a&b " + n);
+    ASSERT_EQ(grid.at(r, 1).number, r + 1.5);
+    ASSERT_EQ(book.text(grid.at(r, 2)), "<" + n + ">");
+  }
+}
+
 TEST(XlsxReader, ColumnRangesGiveWidthsPerGridColumn) {
   // Ranges reaching left of the used range, a range inside it, a hidden one
   // and one without a width.
