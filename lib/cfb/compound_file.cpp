@@ -184,8 +184,10 @@ CompoundFile::CompoundFile(Bytes bytes, const Limits& limits) : bytes_(bytes), l
   walk_storage(walk_storage, root.child, std::string(), 1);
 }
 
-std::size_t CompoundFile::sector_offset(std::uint32_t sector) const {
-  return (static_cast<std::size_t>(sector) + 1) << sector_shift_;
+std::uint64_t CompoundFile::sector_offset(std::uint32_t sector) const {
+  // 64 bits even where size_t has 32 (WebAssembly), so a bad sector number
+  // cannot wrap around into the file.
+  return (static_cast<std::uint64_t>(sector) + 1) << sector_shift_;
 }
 
 // The sectors of a chain, ending at the end-of-chain mark or after
@@ -216,11 +218,11 @@ void CompoundFile::read_regular(std::uint32_t start, std::uint64_t size, std::ui
     if (sector >= fat_.size() || sector > k_last_regular_sector) fail("akış zinciri eksik");
     if (seen[sector]) fail("sektör zinciri döngü içeriyor");
     seen[sector] = true;
-    const std::size_t offset = sector_offset(sector);
+    const std::uint64_t offset = sector_offset(sector);
     const std::size_t take =
         static_cast<std::size_t>(std::min<std::uint64_t>(sector_size_, size - done));
     if (offset > bytes_.size() || bytes_.size() - offset < take) fail("sektör dosyanın dışında");
-    std::memcpy(out + done, bytes_.data() + offset, take);
+    std::memcpy(out + done, bytes_.data() + static_cast<std::size_t>(offset), take);
     done += take;
     sector = fat_[sector];
   }
@@ -240,9 +242,9 @@ void CompoundFile::read_mini(std::uint32_t start, std::uint64_t size, std::uint8
     // A mini sector never straddles regular sectors: both sizes are powers of two.
     const std::uint32_t sector =
         mini_stream_sectors_[static_cast<std::size_t>(position >> sector_shift_)];
-    const std::size_t offset =
-        sector_offset(sector) + static_cast<std::size_t>(position & (sector_size_ - 1));
-    std::memcpy(out + done, bytes_.data() + offset, take);
+    const std::uint64_t offset = sector_offset(sector) + (position & (sector_size_ - 1));
+    if (offset > bytes_.size() || bytes_.size() - offset < take) fail("mini akış dışında");
+    std::memcpy(out + done, bytes_.data() + static_cast<std::size_t>(offset), take);
     done += take;
     mini = mini_fat_[mini];
   }
@@ -268,6 +270,22 @@ std::vector<std::uint8_t> CompoundFile::read(const Entry& stream) const {
     read_regular(stream.start_sector, stream.size, out.data());
   }
   return out;
+}
+
+std::optional<Bytes> CompoundFile::view(const Entry& stream) const {
+  if (stream.is_storage || stream.size < k_mini_stream_cutoff || stream.size > bytes_.size() ||
+      stream.size > limits_.max_stream_size) {
+    return std::nullopt;
+  }
+  const std::uint64_t sectors = (stream.size + sector_size_ - 1) / sector_size_;
+  std::uint32_t sector = stream.start_sector;
+  for (std::uint64_t i = 1; i < sectors; ++i) {
+    if (sector >= fat_.size() || fat_[sector] != sector + 1) return std::nullopt;
+    sector = fat_[sector];
+  }
+  const std::uint64_t offset = sector_offset(stream.start_sector);
+  if (offset > bytes_.size() || bytes_.size() - offset < stream.size) return std::nullopt;
+  return bytes_.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(stream.size));
 }
 
 bool looks_like_compound_file(Bytes bytes) noexcept {

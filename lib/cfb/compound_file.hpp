@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,12 +44,17 @@ class CompoundFile {
 
   std::vector<std::uint8_t> read(const Entry& stream) const;
 
+  // The stream's bytes in place when its sectors follow each other in the
+  // file (as writers usually lay out large streams); nullopt otherwise, and
+  // the caller reads a copy. Saves holding a large stream twice.
+  std::optional<Bytes> view(const Entry& stream) const;
+
  private:
   std::vector<std::uint32_t> chain(std::uint32_t start, const std::vector<std::uint32_t>& table,
                                    std::size_t max_length) const;
   void read_regular(std::uint32_t start, std::uint64_t size, std::uint8_t* out) const;
   void read_mini(std::uint32_t start, std::uint64_t size, std::uint8_t* out) const;
-  std::size_t sector_offset(std::uint32_t sector) const;
+  std::uint64_t sector_offset(std::uint32_t sector) const;
 
   Bytes bytes_;
   Limits limits_;

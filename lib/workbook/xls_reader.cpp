@@ -2,6 +2,8 @@
 // whose "Workbook" (or "Book") stream holds the globals substream, then one
 // substream per sheet, each found by the offset its BOUNDSHEET record gives.
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "lib/cfb/compound_file.hpp"
 #include "lib/error.hpp"
@@ -50,8 +52,12 @@ Workbook read_xls(Bytes bytes, const ReadLimits& limits) {
     throw Error("Dosya geçerli bir Excel (.xls) dosyası değil.");
   }
   const cfb::CompoundFile file(bytes);
-  const std::vector<std::uint8_t> bytes_read = file.read(*workbook_stream(file));
-  biff::Stream stream{Bytes(bytes_read)};
+  // Large streams usually lie in one run of sectors: read them in place.
+  const cfb::Entry& book_stream = *workbook_stream(file);
+  std::vector<std::uint8_t> copy;
+  const std::optional<Bytes> in_place = file.view(book_stream);
+  if (!in_place) copy = file.read(book_stream);
+  biff::Stream stream{in_place ? *in_place : Bytes(copy)};
 
   biff::RecordReader records(stream, 0);
   biff::Record bof;

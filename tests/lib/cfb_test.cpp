@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -36,6 +37,12 @@ TEST(CompoundFile, ListsAndReadsWhatOlefileSees) {
     for (const auto& entry : cfb.entries()) {
       seen.insert({entry.path, entry.is_storage, entry.size,
                    entry.is_storage ? "-" : lib::text::sha256_hex(cfb.read(entry))});
+      // A stream read in place is the same bytes as its copy.
+      if (const auto in_place = cfb.view(entry)) {
+        const auto copy = cfb.read(entry);
+        EXPECT_TRUE(std::equal(in_place->begin(), in_place->end(), copy.begin(), copy.end()))
+            << entry.path;
+      }
     }
     EXPECT_EQ(seen, rows);
   }
