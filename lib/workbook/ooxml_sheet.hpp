@@ -6,9 +6,19 @@
 #include <vector>
 
 #include "lib/workbook/grid.hpp"
+#include "lib/workbook/ooxml_styles.hpp"
 #include "lib/workbook/workbook.hpp"
 
 namespace lib::workbook::ooxml {
+
+// What every sheet of one workbook is read against, in both package forms.
+struct BookContext {
+  Workbook& book;
+  const std::vector<std::uint32_t>& shared;  // shared-string index -> text pool id
+  const CellFormats& formats;
+  bool date1904;
+  const ReadLimits& limits;
+};
 
 // Width information of sheet columns first..last (zero-based, inclusive).
 struct ColumnInfo {

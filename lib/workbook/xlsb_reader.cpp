@@ -153,13 +153,7 @@ ooxml::CellFormats read_styles(Bytes part, Workbook& book) {
   return ooxml::CellFormats(xf_formats, custom, book.number_formats);
 }
 
-struct BookContext {
-  Workbook& book;
-  const std::vector<std::uint32_t>& shared;
-  const ooxml::CellFormats& formats;
-  bool date1904;
-  const ReadLimits& limits;
-};
+using ooxml::BookContext;
 
 class SheetReader {
  public:

@@ -148,13 +148,7 @@ ooxml::CellFormats read_styles(std::string_view xml, Workbook& book) {
   return ooxml::CellFormats(xf_formats, custom, book.number_formats);
 }
 
-struct BookContext {
-  Workbook& book;
-  const std::vector<std::uint32_t>& shared;
-  const ooxml::CellFormats& formats;
-  bool date1904;
-  const ReadLimits& limits;
-};
+using ooxml::BookContext;
 
 enum class CellType : std::uint8_t {
   number,
