@@ -1,6 +1,7 @@
 #include "lib/workbook/number_format.hpp"
 
 #include <array>
+#include <limits>
 #include <utility>
 
 namespace lib::workbook {
@@ -108,6 +109,23 @@ std::string_view builtin_number_format(unsigned id) {
     if (key == id) return code;
   }
   return {};
+}
+
+NumberFormatTable::NumberFormatTable(std::vector<std::string>& formats) : formats_(formats) {
+  for (std::size_t i = 0; i < formats_.size(); ++i) {
+    index_.emplace(formats_[i], static_cast<std::uint16_t>(i));
+  }
+}
+
+std::uint16_t NumberFormatTable::add(std::string_view code) {
+  if (code.empty() || code == "General") return 0;
+  std::string key(code);
+  if (const auto it = index_.find(key); it != index_.end()) return it->second;
+  if (formats_.size() > std::numeric_limits<std::uint16_t>::max()) return 0;
+  const auto index = static_cast<std::uint16_t>(formats_.size());
+  formats_.push_back(key);
+  index_.emplace(std::move(key), index);
+  return index;
 }
 
 }  // namespace lib::workbook

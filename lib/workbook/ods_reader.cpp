@@ -1,23 +1,28 @@
 // OpenDocument spreadsheets: content.xml of an .ods package, or the whole
 // office:document of a flat .fods file, read in one forward pass.
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "lib/error.hpp"
+#include "lib/workbook/number_format.hpp"
+#include "lib/workbook/ods_number_styles.hpp"
 #include "lib/workbook/ods_values.hpp"
-#include "lib/workbook/ods_xml_scanner.hpp"
 #include "lib/workbook/text_sheet_builder.hpp"
 #include "lib/workbook/workbook.hpp"
+#include "lib/xml/scanner.hpp"
 #include "lib/zip/reader.hpp"
 
 namespace lib::workbook {
 
 namespace {
 
-using ods::XmlScanner;
-using Token = XmlScanner::Token;
+using XmlScanner = xml::Scanner;
+using Token = XmlScanner::Event;
 using ods::length_to_pixels;
 using ods::parse_iso_date;
 using ods::parse_iso_duration;
@@ -38,24 +43,113 @@ std::uint64_t repeat_count(const XmlScanner& xml, std::string_view name) {
   return *value >= 1e12 ? std::uint64_t{1'000'000'000'000} : static_cast<std::uint64_t>(*value);
 }
 
-struct Styles {
-  std::unordered_map<std::string, bool> hidden_tables;       // table style → display="false"
-  std::unordered_map<std::string, double> column_pixels;     // column style → width
+// Styles cells, columns and tables refer to by name, from styles.xml and
+// the document's automatic styles.
+class Styles {
+ public:
+  struct Format {
+    std::uint16_t index = 0;  // into Workbook::number_formats; 0: none
+    NumberKind kind = NumberKind::general;
+  };
+
+  // Reads the style element just started if it is one the reader needs.
+  void read(XmlScanner& xml) {
+    const std::string_view name = xml.name();
+    if (name == "style:style") {
+      read_style(xml);
+    } else if (ods::NumberStyles::is_data_style(name)) {
+      numbers_.read(xml);
+    }
+  }
+
+  bool hidden_table(const std::string& style) const { return hidden_tables_.count(style) != 0; }
+  std::optional<double> column_pixels(const std::string& style) const {
+    const auto found = column_pixels_.find(style);
+    if (found == column_pixels_.end()) return std::nullopt;
+    return found->second;
+  }
+
+  // The number format of a cell style, through its parents, its code
+  // interned into `table` on first use.
+  Format format(const std::string& cell_style, NumberFormatTable& table) {
+    if (const auto known = formats_.find(cell_style); known != formats_.end()) return known->second;
+    std::string name = cell_style;
+    // Parent chains are short; a bound keeps a crafted loop finite.
+    for (int hops = 0; hops < 16; ++hops) {
+      const auto style = cell_styles_.find(name);
+      if (style == cell_styles_.end()) break;
+      if (!style->second.data_style.empty()) {
+        name = style->second.data_style;
+        Format format;
+        const std::string code = numbers_.code(name);
+        format.index = table.add(code);
+        if (format.index != 0) format.kind = classify_number_format(code);
+        return formats_[cell_style] = format;
+      }
+      name = style->second.parent;
+    }
+    return formats_[cell_style] = Format{};
+  }
+
+ private:
+  struct CellStyle {
+    std::string data_style, parent;
+  };
+  // More named styles than this is garbage: the rest are ignored.
+  static constexpr std::size_t max_styles = 100'000;
+
+  void read_style(XmlScanner& xml) {
+    std::string name;
+    xml.attribute_text("style:name", name);
+    const std::string family(xml.attribute("style:family").value_or(""));
+    if (family == "table-cell" && cell_styles_.size() < max_styles) {
+      CellStyle& style = cell_styles_[name];
+      xml.attribute_text("style:data-style-name", style.data_style);
+      xml.attribute_text("style:parent-style-name", style.parent);
+    }
+    const std::size_t depth = xml.depth();
+    for (Token t; (t = xml.next()) != Token::end || xml.depth() >= depth;) {
+      if (t != Token::start) continue;
+      if (family == "table" && xml.name() == "style:table-properties") {
+        if (xml.attribute("table:display").value_or("") == "false") hidden_tables_.insert(name);
+      } else if (family == "table-column" && xml.name() == "style:table-column-properties") {
+        if (const auto width = xml.attribute("style:column-width")) {
+          if (const auto px = length_to_pixels(*width)) column_pixels_[name] = *px;
+        }
+      }
+    }
+  }
+
+  std::unordered_set<std::string> hidden_tables_;            // display="false"
+  std::unordered_map<std::string, double> column_pixels_;    // column style → width
+  std::unordered_map<std::string, CellStyle> cell_styles_;
+  std::unordered_map<std::string, Format> formats_;          // by cell style
+  ods::NumberStyles numbers_;
 };
 
 class ContentReader {
  public:
   ContentReader(std::string_view xml, const ReadLimits& limits, std::string what, Workbook& wb)
-      : xml_(xml, limits.max_xml_depth, std::move(what)), out_(wb, limits), limits_(limits) {}
+      : xml_(xml, what, limits.max_xml_depth),
+        what_(std::move(what)),
+        out_(wb, limits),
+        limits_(limits),
+        formats_(wb.number_formats) {}
+
+  // The styles of an .ods package's styles.xml, read before the content.
+  void read_styles(std::string_view styles_xml) {
+    XmlScanner xml(styles_xml, what_, limits_.max_xml_depth);
+    for (Token t; (t = xml.next()) != Token::done;) {
+      if (t == Token::start) styles_.read(xml);
+    }
+  }
 
   void run() {
     bool spreadsheet = false;
-    for (Token t; (t = xml_.next()) != Token::eof;) {
+    for (Token t; (t = xml_.next()) != Token::done;) {
       if (t != Token::start) continue;
       const std::string_view name = xml_.name();
-      if (name == "style:style") {
-        read_style();
-      } else if (name == "office:spreadsheet") {
+      if (name == "office:spreadsheet") {
         spreadsheet = true;
       } else if (name == "table:table") {
         if (spreadsheet) read_table();
@@ -63,6 +157,8 @@ class ContentReader {
       } else if (name == "office:text" || name == "office:drawing" ||
                  name == "office:presentation" || name == "office:meta") {
         xml_.skip_element();
+      } else {
+        styles_.read(xml_);
       }
     }
     if (!spreadsheet) xml_.fail("elektronik tablo bulunamadı");
@@ -74,31 +170,14 @@ class ContentReader {
     Cell cell;
   };
 
-  void read_style() {
-    const std::string name = xml_.attribute_text("style:name", scratch_);
-    const std::string family(xml_.attribute("style:family").value_or(""));
-    const std::size_t depth = xml_.depth();
-    for (Token t; (t = xml_.next()) != Token::end || xml_.depth() >= depth;) {
-      if (t != Token::start) continue;
-      if (family == "table" && xml_.name() == "style:table-properties") {
-        if (xml_.attribute("table:display").value_or("") == "false") {
-          styles_.hidden_tables[name] = true;
-        }
-      } else if (family == "table-column" && xml_.name() == "style:table-column-properties") {
-        if (const auto width = xml_.attribute("style:column-width")) {
-          if (const auto px = length_to_pixels(*width)) styles_.column_pixels[name] = *px;
-        }
-      }
-    }
-  }
-
   void read_table() {
     std::string name = xml_.attribute_text("table:name", scratch_);
     const std::string style = xml_.attribute_text("table:style-name", scratch_);
-    const bool hidden = styles_.hidden_tables.count(style) != 0;
+    const bool hidden = styles_.hidden_table(style);
     out_.begin(std::move(name), hidden ? Visibility::hidden : Visibility::visible);
     row_ = 0;
     column_decl_ = 0;
+    column_styles_.clear();
     const std::size_t depth = xml_.depth();
     for (Token t; (t = xml_.next()) != Token::end || xml_.depth() >= depth;) {
       if (t != Token::start) continue;
@@ -123,9 +202,11 @@ class ContentReader {
     const std::uint64_t repeat = repeat_count(xml_, "table:number-columns-repeated");
     const std::uint64_t count = std::min(repeat, sheet_columns - column_decl_);
     const bool hidden = xml_.attribute("table:visibility").value_or("") == "collapse";
-    std::optional<double> pixels;
-    const auto found = styles_.column_pixels.find(xml_.attribute_text("table:style-name", scratch_));
-    if (found != styles_.column_pixels.end()) pixels = found->second;
+    const std::optional<double> pixels =
+        styles_.column_pixels(xml_.attribute_text("table:style-name", scratch_));
+    if (count > 0 && !xml_.attribute_text("table:default-cell-style-name", scratch_).empty()) {
+      column_styles_.push_back({column_decl_, column_decl_ + count, scratch_});
+    }
     out_.columns(static_cast<std::uint32_t>(column_decl_), static_cast<std::uint32_t>(count),
                  column_width(std::nullopt, pixels, std::nullopt, hidden));
     column_decl_ += count;
@@ -221,7 +302,7 @@ class ContentReader {
       const NumberKind kind = type == "percentage" ? NumberKind::percent
                               : type == "currency" ? NumberKind::other
                                                    : NumberKind::general;
-      return Cell::of_number(*value, kind);
+      return number_cell(*value, kind);
     }
     if (type == "date") {
       const auto date = parse_iso_date(xml_.attribute("office:date-value").value_or(""));
@@ -229,7 +310,7 @@ class ContentReader {
         text_fallback_ = true;
         return Cell{};
       }
-      return Cell::of_number(date->serial, date->has_time ? NumberKind::date_time : NumberKind::date);
+      return number_cell(date->serial, date->has_time ? NumberKind::date_time : NumberKind::date);
     }
     if (type == "time") {
       const auto time = parse_iso_duration(xml_.attribute("office:time-value").value_or(""));
@@ -237,7 +318,7 @@ class ContentReader {
         text_fallback_ = true;
         return Cell{};
       }
-      return Cell::of_number(*time, NumberKind::time);
+      return number_cell(*time, NumberKind::time);
     }
     if (type == "boolean") {
       const std::string_view v = xml_.attribute("office:boolean-value").value_or("");
@@ -248,6 +329,33 @@ class ContentReader {
     }
     if (type == "string") xml_.attribute_text("office:string-value", string_value_);
     return Cell{};
+  }
+
+  // A number with its style's format, whose kind then follows the code;
+  // without one the value type tells the kind.
+  Cell number_cell(double value, NumberKind kind) {
+    const Styles::Format format = cell_format();
+    if (format.index == 0) return Cell::of_number(value, kind);
+    return Cell::of_number(value, format.kind, format.index);
+  }
+
+  // The cell's own style, else its column's default cell style.
+  Styles::Format cell_format() {
+    xml_.attribute_text("table:style-name", scratch_);
+    if (scratch_.empty()) {
+      // Column runs arrive left to right.
+      const auto after = std::upper_bound(
+          column_styles_.begin(), column_styles_.end(), column_,
+          [](std::uint64_t column, const ColumnStyle& c) { return column < c.first; });
+      if (after == column_styles_.begin() || column_ >= std::prev(after)->end) return {};
+      scratch_ = std::prev(after)->style;
+    }
+    // Neighbouring cells mostly share a style.
+    if (scratch_ != last_style_) {
+      last_style_ = scratch_;
+      last_format_ = styles_.format(scratch_, formats_);
+    }
+    return last_format_;
   }
 
   // The paragraphs of the cell just opened, joined by line feeds, in text_.
@@ -306,10 +414,20 @@ class ContentReader {
     }
   }
 
+  struct ColumnStyle {
+    std::uint64_t first, end;
+    std::string style;
+  };
+
   XmlScanner xml_;
+  std::string what_;
   SheetBuilder out_;
   const ReadLimits& limits_;
+  NumberFormatTable formats_;
   Styles styles_;
+  std::vector<ColumnStyle> column_styles_;  // default cell styles of the columns
+  std::string last_style_;
+  Styles::Format last_format_;
   std::string scratch_, text_, string_value_;
   std::vector<Placed> row_cells_;
   std::vector<Range> row_merges_;  // first_row 0, last_row the extra rows spanned
@@ -318,9 +436,12 @@ class ContentReader {
   bool text_fallback_ = false;
 };
 
-Workbook read_content(std::string_view xml, const ReadLimits& limits, std::string what) {
+Workbook read_content(std::string_view xml, std::string_view styles_xml, const ReadLimits& limits,
+                      std::string what) {
   Workbook workbook;
-  ContentReader(xml, limits, std::move(what), workbook).run();
+  ContentReader reader(xml, limits, std::move(what), workbook);
+  if (!styles_xml.empty()) reader.read_styles(styles_xml);
+  reader.run();
   return workbook;
 }
 
@@ -336,11 +457,14 @@ Workbook read_ods(Bytes bytes, const ReadLimits& limits) {
   const zip::Entry* content = archive.find("content.xml");
   if (!content) throw Error("ODS dosyası bozuk: content.xml yok.");
   const std::string xml = archive.read_text(*content);
-  return read_content(xml, limits, "ODS dosyası bozuk: ");
+  // Named cell styles and the data styles they use live in styles.xml.
+  std::string styles;
+  if (const zip::Entry* entry = archive.find("styles.xml")) styles = archive.read_text(*entry);
+  return read_content(xml, styles, limits, "ODS dosyası bozuk: ");
 }
 
 Workbook read_fods(std::string_view xml, const ReadLimits& limits) {
-  return read_content(xml, limits, "FODS dosyası bozuk: ");
+  return read_content(xml, {}, limits, "FODS dosyası bozuk: ");
 }
 
 }  // namespace lib::workbook

@@ -2,7 +2,7 @@
 
 #include "lib/cfb/compound_file.hpp"
 #include "lib/error.hpp"
-#include "lib/workbook/ooxml_xml.hpp"
+#include "lib/xml/scanner.hpp"
 
 namespace lib::workbook::ooxml {
 
@@ -76,10 +76,10 @@ std::vector<Relationship> read_relationships(zip::Archive& archive, std::string_
   const zip::Entry* entry = archive.find(rels_part(source_part));
   if (!entry) return rels;
   const std::string xml = archive.read_text(*entry);
-  XmlScanner scanner(xml);
+  xml::Scanner scanner(xml, "Excel dosyası bozuk: ");
   std::string mode, target;
-  for (auto event = scanner.next(); event != XmlScanner::Event::done; event = scanner.next()) {
-    if (event != XmlScanner::Event::start || scanner.name() != "Relationship") continue;
+  for (auto event = scanner.next(); event != xml::Scanner::Event::done; event = scanner.next()) {
+    if (event != xml::Scanner::Event::start || scanner.local_name() != "Relationship") continue;
     if (scanner.attribute_text("TargetMode", mode) == "External") continue;
     if (rels.size() >= max_relationships)
       throw Error("Excel dosyası bozuk: ilişki sayısı çok fazla.");

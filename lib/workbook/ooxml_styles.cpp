@@ -1,6 +1,5 @@
 #include "lib/workbook/ooxml_styles.hpp"
 
-#include <limits>
 #include <string_view>
 
 #include "lib/workbook/number_format.hpp"
@@ -39,10 +38,7 @@ std::string_view locale_builtin(std::uint32_t id) {
 CellFormats::CellFormats(const std::vector<std::uint32_t>& xf_format_ids,
                          const std::unordered_map<std::uint32_t, std::string>& custom,
                          std::vector<std::string>& number_formats) {
-  std::unordered_map<std::string, std::uint16_t> interned;
-  for (std::size_t i = 0; i < number_formats.size(); ++i) {
-    interned.emplace(number_formats[i], static_cast<std::uint16_t>(i));
-  }
+  NumberFormatTable table(number_formats);
   // Resolved per id, since thousands of xfs share a handful of formats.
   std::unordered_map<std::uint32_t, XfFormat> by_id;
   xfs_.reserve(xf_format_ids.size());
@@ -61,13 +57,7 @@ CellFormats::CellFormats(const std::vector<std::uint32_t>& xf_format_ids,
     XfFormat xf;
     if (!code.empty() && code != "General") {
       xf.kind = classify_number_format(code);
-      if (const auto it = interned.find(std::string(code)); it != interned.end()) {
-        xf.format = it->second;
-      } else if (number_formats.size() <= std::numeric_limits<std::uint16_t>::max()) {
-        xf.format = static_cast<std::uint16_t>(number_formats.size());
-        number_formats.emplace_back(code);
-        interned.emplace(number_formats.back(), xf.format);
-      }
+      xf.format = table.add(code);
     }
     by_id.emplace(id, xf);
     xfs_.push_back(xf);

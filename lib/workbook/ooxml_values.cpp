@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "lib/text/utf8.hpp"
+
 namespace lib::workbook::ooxml {
 
 namespace {
@@ -173,6 +175,51 @@ bool parse_iso_date(std::string_view text, IsoDate& out) noexcept {
   // A zone suffix is ignored: workbooks store wall-clock values.
   if (pos < text.size() && text[pos] != 'Z' && text[pos] != '+' && text[pos] != '-') return false;
   return out.has_date || out.has_time;
+}
+
+void decode_escapes(std::string& text) {
+  if (text.find("_x") == std::string::npos) return;
+  auto unit_at = [&](std::size_t i) -> long {
+    if (i + 7 > text.size() || text[i] != '_' || text[i + 1] != 'x' || text[i + 6] != '_')
+      return -1;
+    long value = 0;
+    for (std::size_t k = i + 2; k < i + 6; ++k) {
+      const char c = text[k];
+      const int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
+      if (digit < 0) return -1;
+      value = value * 16 + digit;
+    }
+    return value;
+  };
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const long unit = unit_at(i);
+    if (unit < 0) {
+      out += text[i++];
+      continue;
+    }
+    i += 7;
+    char32_t code = static_cast<char32_t>(unit);
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      const long low = unit_at(i);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        code = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+               (static_cast<char32_t>(low) - 0xDC00);
+        i += 7;
+      } else {
+        code = text::replacement_character;
+      }
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      code = text::replacement_character;
+    }
+    text::append_utf8(out, code);
+  }
+  text.swap(out);
 }
 
 }  // namespace lib::workbook::ooxml

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace lib::workbook::ooxml {
@@ -20,5 +21,12 @@ struct IsoDate {
   bool has_time = false;
 };
 bool parse_iso_date(std::string_view text, IsoDate& out) noexcept;
+
+// Decodes the _xHHHH_ escapes spreadsheet text uses for characters XML
+// cannot carry; _x005F_ protects a literal underscore sequence.
+void decode_escapes(std::string& text);
+
+// XML text numbers ("1", "true") as OOXML booleans read them.
+inline bool is_true(std::string_view value) noexcept { return value == "1" || value == "true"; }
 
 }  // namespace lib::workbook::ooxml

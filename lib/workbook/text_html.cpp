@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "lib/text/utf8.hpp"
+#include "lib/xml/entities.hpp"
 
 namespace lib::workbook {
 
@@ -42,35 +43,27 @@ constexpr std::array<std::pair<std::string_view, char32_t>, 58> named_references
     {"agrave", 0xE0},    {"ocirc", 0xF4},
 }};
 
-std::optional<char32_t> numeric_reference(std::string_view ref) {
-  const bool hex = ref.size() > 1 && (ref[1] == 'x' || ref[1] == 'X');
-  const std::string_view digits = ref.substr(hex ? 2 : 1);
-  if (digits.empty() || digits.size() > 8) return std::nullopt;
-  char32_t value = 0;
-  for (char c : digits) {
-    unsigned d;
-    if (c >= '0' && c <= '9') d = static_cast<unsigned>(c - '0');
-    else if (hex && c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
-    else if (hex && c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
-    else return std::nullopt;
-    value = value * (hex ? 16 : 10) + d;
+bool is_digit(char c, bool hex) {
+  return (c >= '0' && c <= '9') ||
+         (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+}
+
+// A numeric reference as browsers read it: the XML reading, with U+00A0 as
+// a plain space and the C1 range as windows-1252 (the common ones are quotes).
+std::optional<char32_t> numeric_reference(std::string_view body) {
+  const auto value = xml::numeric_reference(body);
+  if (!value) return std::nullopt;
+  switch (*value) {
+    case 0xA0: return U' ';
+    case 0x80: return 0x20AC;
+    case 0x91: return 0x2018;
+    case 0x92: return 0x2019;
+    case 0x93: return 0x201C;
+    case 0x94: return 0x201D;
+    case 0x96: return 0x2013;
+    case 0x97: return 0x2014;
+    default: return value;
   }
-  if (value == 0 || value > 0x10FFFF) return text::replacement_character;
-  if (value == 0xA0) return U' ';
-  // Browsers read the C1 range as windows-1252; the common ones are quotes.
-  if (value >= 0x80 && value <= 0x9F) {
-    switch (value) {
-      case 0x80: return 0x20AC;
-      case 0x91: return 0x2018;
-      case 0x92: return 0x2019;
-      case 0x93: return 0x201C;
-      case 0x94: return 0x201D;
-      case 0x96: return 0x2013;
-      case 0x97: return 0x2014;
-      default: break;
-    }
-  }
-  return value;
 }
 
 }  // namespace
@@ -85,19 +78,23 @@ void append_html_decoded(std::string& out, std::string_view raw) {
     out.append(raw.substr(pos, amp - pos));
     pos = amp + 1;
     std::size_t end = pos;
-    while (end < raw.size() && end - pos < 10 && (is_alpha(raw[end]) || (raw[end] >= '0' && raw[end] <= '9') || raw[end] == '#')) {
-      ++end;
-    }
-    const std::string_view ref = raw.substr(pos, end - pos);
-    const bool semicolon = end < raw.size() && raw[end] == ';';
     std::optional<char32_t> c;
-    if (!ref.empty() && ref[0] == '#') {
-      c = numeric_reference(ref);
+    if (end < raw.size() && raw[end] == '#') {
+      ++end;
+      const bool hex = end < raw.size() && (raw[end] == 'x' || raw[end] == 'X');
+      if (hex) ++end;
+      while (end < raw.size() && is_digit(raw[end], hex)) ++end;
+      c = numeric_reference(raw.substr(pos + 1, end - pos - 1));
     } else {
+      while (end < raw.size() && end - pos < 10 && (is_alpha(raw[end]) || is_digit(raw[end], false))) {
+        ++end;
+      }
+      const std::string_view ref = raw.substr(pos, end - pos);
       for (const auto& [name, code] : named_references) {
         if (name == ref) c = code;
       }
       // Without the semicolon only the oldest few are references.
+      const bool semicolon = end < raw.size() && raw[end] == ';';
       if (c && !semicolon && ref != "nbsp" && ref != "amp" && ref != "lt" && ref != "gt" &&
           ref != "quot") {
         c.reset();
@@ -108,7 +105,7 @@ void append_html_decoded(std::string& out, std::string_view raw) {
       continue;
     }
     text::append_utf8(out, *c);
-    pos = end + (semicolon ? 1 : 0);
+    pos = end + (end < raw.size() && raw[end] == ';' ? 1 : 0);
   }
 }
 

@@ -14,15 +14,17 @@
 #include "lib/workbook/ooxml_sheet.hpp"
 #include "lib/workbook/ooxml_styles.hpp"
 #include "lib/workbook/ooxml_values.hpp"
-#include "lib/workbook/ooxml_xml.hpp"
 #include "lib/workbook/workbook.hpp"
+#include "lib/xml/scanner.hpp"
 
 namespace lib::workbook {
 
 namespace {
 
-using ooxml::XmlScanner;
+using XmlScanner = xml::Scanner;
 using Event = XmlScanner::Event;
+
+constexpr std::string_view failure = "Excel dosyası bozuk: ";
 
 // A styles part defines a few thousand formats at most; beyond these
 // counts it is garbage and the rest is ignored.
@@ -51,13 +53,13 @@ struct BookInfo {
 BookInfo read_book(std::string_view xml, const std::vector<ooxml::Relationship>& rels,
                    const ReadLimits& limits) {
   BookInfo info;
-  XmlScanner scanner(xml);
+  XmlScanner scanner(xml, std::string(failure), limits.max_xml_depth);
   std::string value;
   for (auto event = scanner.next(); event != Event::done; event = scanner.next()) {
     if (event != Event::start) continue;
-    if (scanner.name() == "workbookPr") {
+    if (scanner.local_name() == "workbookPr") {
       info.date1904 = ooxml::is_true(scanner.attribute_text("date1904", value));
-    } else if (scanner.name() == "sheet") {
+    } else if (scanner.local_name() == "sheet") {
       if (info.sheets.size() >= limits.max_sheets) {
         throw Error("Dosyada çok fazla sayfa var: " + std::to_string(limits.max_sheets) +
                     " sayfadan fazlası okunmuyor.");
@@ -80,12 +82,12 @@ BookInfo read_book(std::string_view xml, const std::vector<ooxml::Relationship>&
 std::vector<std::uint32_t> read_shared_strings(std::string_view xml, Workbook& book,
                                                const ReadLimits& limits) {
   std::vector<std::uint32_t> ids;
-  XmlScanner scanner(xml);
+  XmlScanner scanner(xml, std::string(failure), limits.max_xml_depth);
   std::string current;
   bool in_item = false, in_text = false;
   int phonetic = 0;  // inside <rPh>: reading aids, not part of the text
   for (auto event = scanner.next(); event != Event::done; event = scanner.next()) {
-    const std::string_view name = scanner.name();
+    const std::string_view name = scanner.local_name();
     if (event == Event::text) {
       if (in_text) scanner.append_text(current);
     } else if (event == Event::start) {
@@ -95,7 +97,7 @@ std::vector<std::uint32_t> read_shared_strings(std::string_view xml, Workbook& b
         in_text = false;
         phonetic = 0;
         if (!in_item) ids.push_back(book.texts.add(""));
-      } else if (name == "rPh" && !scanner.self_closing()) {
+      } else if (name == "rPh") {
         ++phonetic;
       } else if (name == "t" && in_item && phonetic == 0) {
         in_text = !scanner.self_closing();
@@ -117,14 +119,14 @@ std::vector<std::uint32_t> read_shared_strings(std::string_view xml, Workbook& b
   return ids;
 }
 
-ooxml::CellFormats read_styles(std::string_view xml, Workbook& book) {
+ooxml::CellFormats read_styles(std::string_view xml, Workbook& book, const ReadLimits& limits) {
   std::vector<std::uint32_t> xf_formats;
   std::unordered_map<std::uint32_t, std::string> custom;
-  XmlScanner scanner(xml);
+  XmlScanner scanner(xml, std::string(failure), limits.max_xml_depth);
   bool in_formats = false, in_cell_xfs = false;
   std::string value;
   for (auto event = scanner.next(); event != Event::done; event = scanner.next()) {
-    const std::string_view name = scanner.name();
+    const std::string_view name = scanner.local_name();
     if (event == Event::start) {
       if (name == "numFmts") {
         in_formats = !scanner.self_closing();
@@ -177,37 +179,47 @@ class SheetReader {
   SheetReader(const BookContext& context, ooxml::SheetCollector& out)
       : context_(context), out_(out) {}
 
-  void read(std::string_view xml) { scan(xml, true, true); }
+  void read(std::string_view xml) {
+    XmlScanner scanner(xml, std::string(failure), context_.limits.max_xml_depth);
+    scan(scanner);
+  }
 
   // Reads the part as it inflates, a piece at a time, so a sheet of a
   // million cells never has its whole XML in memory. A part stored as
   // UTF-16 is read whole and converted.
   void read_streamed(zip::Archive& archive, const zip::Entry& entry) {
     std::string pending;
-    bool known = false, utf16 = false, started = false;
+    bool known = false, utf16 = false;
+    std::optional<XmlScanner> scanner;
+    // The scanner goes on over what is left of the text plus the next piece.
+    const auto scan_pending = [&](bool complete) {
+      if (scanner) {
+        scanner->resume(pending, complete);
+      } else {
+        scanner.emplace(pending, std::string(failure), context_.limits.max_xml_depth, complete);
+      }
+      pending.erase(0, scan(*scanner));
+    };
     archive.read_chunks(entry, [&](std::string_view piece) {
       pending.append(piece);
       if (!known && pending.size() >= 2) {
         utf16 = pending.starts_with("\xFF\xFE") || pending.starts_with("\xFE\xFF");
         known = true;
       }
-      if (known && !utf16) {
-        pending.erase(0, scan(pending, false, !started));
-        started = true;
-      }
+      if (known && !utf16) scan_pending(false);
     });
     if (utf16) {
       const std::string_view body = std::string_view(pending).substr(2);
       read(pending[0] == '\xFF' ? text::utf16le_to_utf8(body) : text::utf16be_to_utf8(body));
       return;
     }
-    scan(pending, true, !started);
+    scan_pending(true);
   }
 
  private:
-  // Scans `xml`; gives how much of it was consumed (all of it when complete).
-  std::size_t scan(std::string_view xml, bool complete, bool at_start) {
-    XmlScanner scanner(xml, complete, at_start);
+  // Scans the scanner's text; gives how much of it was consumed (all of it
+  // when complete).
+  std::size_t scan(XmlScanner& scanner) {
     for (auto event = scanner.next(); event != Event::done; event = scanner.next()) {
       if (event == Event::more) break;
       if (event == Event::text) {
@@ -216,14 +228,14 @@ class SheetReader {
       } else if (event == Event::start) {
         start(scanner);
       } else if (event == Event::end) {
-        end(scanner.name());
+        end(scanner.local_name());
       }
     }
     return scanner.consumed();
   }
 
   void start(const XmlScanner& s) {
-    const std::string_view name = s.name();
+    const std::string_view name = s.local_name();
     if (in_data_) {
       if (name == "c") {
         start_cell(s);
@@ -234,14 +246,14 @@ class SheetReader {
         } else if (name == "is") {
           has_inline_ = true;
         } else if (name == "rPh") {
-          if (!s.self_closing()) ++phonetic_;
+          ++phonetic_;
         } else if (name == "t" && has_inline_ && phonetic_ == 0) {
           in_inline_text_ = !s.self_closing();
         }
       } else if (name == "row") {
-        std::string_view raw;
+        const auto raw = s.attribute("r");
         std::uint32_t r = 0;
-        if (s.attribute("r", raw) && ooxml::parse_unsigned(raw, r) && r >= 1 && r <= max_rows) {
+        if (raw && ooxml::parse_unsigned(*raw, r) && r >= 1 && r <= max_rows) {
           row_ = r - 1;
         } else {
           row_ = next_row_;
@@ -255,9 +267,8 @@ class SheetReader {
     if (name == "sheetData") {
       in_data_ = !s.self_closing();
     } else if (name == "mergeCell") {
-      std::string_view raw;
-      if (s.attribute("ref", raw)) {
-        if (const auto range = text::parse_range(raw)) {
+      if (const auto raw = s.attribute("ref")) {
+        if (const auto range = text::parse_range(*raw)) {
           out_.add_merge({static_cast<std::uint32_t>(range->first.row),
                           static_cast<std::uint32_t>(range->first.column),
                           static_cast<std::uint32_t>(range->last.row),
@@ -270,9 +281,8 @@ class SheetReader {
   }
 
   void start_cell(const XmlScanner& s) {
-    std::string_view raw;
     std::optional<text::Cell> ref;
-    if (s.attribute("r", raw)) ref = text::parse_cell(raw);
+    if (const auto raw = s.attribute("r")) ref = text::parse_cell(*raw);
     if (ref) {
       cell_row_ = static_cast<std::uint32_t>(ref->row);
       cell_column_ = static_cast<std::uint32_t>(ref->column);
@@ -285,9 +295,10 @@ class SheetReader {
     }
     if (cell_column_ >= max_columns) fail("sütun sayısı sınırı aşıldı");
     next_column_ = cell_column_ + 1;
-    type_ = s.attribute("t", raw) ? cell_type(raw) : CellType::number;
+    const auto type = s.attribute("t");
+    type_ = type ? cell_type(*type) : CellType::number;
     style_ = 0;
-    if (s.attribute("s", raw)) ooxml::parse_unsigned(raw, style_);
+    if (const auto style = s.attribute("s")) ooxml::parse_unsigned(*style, style_);
     value_.clear();
     inline_.clear();
     has_value_ = has_inline_ = false;
@@ -379,19 +390,20 @@ class SheetReader {
   }
 
   void read_column(const XmlScanner& s) {
-    std::string_view raw;
+    const auto raw_min = s.attribute("min"), raw_max = s.attribute("max");
     std::uint32_t min = 0, max = 0;
-    if (!s.attribute("min", raw) || !ooxml::parse_unsigned(raw, min)) return;
-    if (!s.attribute("max", raw) || !ooxml::parse_unsigned(raw, max)) max = min;
+    if (!raw_min || !ooxml::parse_unsigned(*raw_min, min)) return;
+    if (!raw_max || !ooxml::parse_unsigned(*raw_max, max)) max = min;
     if (min < 1 || min > max || min > max_columns) return;
     ooxml::ColumnInfo info;
     info.first = min - 1;
     info.last = std::min(max, max_columns) - 1;
     double width = 0;
-    if (s.attribute("width", raw) && ooxml::parse_number(raw, width) && width >= 0) {
+    if (const auto raw = s.attribute("width"); raw && ooxml::parse_number(*raw, width) && width >= 0) {
       info.width = width;
     }
-    info.hidden = s.attribute("hidden", raw) && ooxml::is_true(raw);
+    const auto hidden = s.attribute("hidden");
+    info.hidden = hidden && ooxml::is_true(*hidden);
     out_.add_column(info);
   }
 
@@ -428,7 +440,7 @@ Workbook read_xlsx(Bytes bytes, const ReadLimits& limits) {
   ooxml::CellFormats formats;
   if (const auto* rel = ooxml::find_type(rels, "styles")) {
     if (const zip::Entry* entry = archive.find(rel->target)) {
-      formats = read_styles(read_xml_part(archive, *entry), book);
+      formats = read_styles(read_xml_part(archive, *entry), book, limits);
     }
   }
 

@@ -188,6 +188,138 @@ TEST(OdsReader, ColumnStylesGiveWidthsAndHiddenTables) {
   EXPECT_FALSE(s.column_widths[3].has_value());  // not declared
 }
 
+TEST(OdsReader, NumberFormatsComeBackAsTheCodesLibreOfficeWasGiven) {
+  // Column A holds the code each value in column B was formatted with
+  // before LibreOffice saved the file; its data styles translate back.
+  for (const char* name : {"libreoffice-number-formats.ods", "libreoffice-number-formats.fods"}) {
+    SCOPED_TRACE(name);
+    const auto bytes = fixture(name);
+    const Workbook wb = std::string(name).ends_with(".ods") ? read_ods(bytes) : read_fods(as_text(bytes));
+    const Grid& grid = wb.sheets.at(0).grid;
+    const NumberKind kinds[] = {NumberKind::other, NumberKind::other, NumberKind::percent,
+                                NumberKind::other, NumberKind::other, NumberKind::other,
+                                NumberKind::date,  NumberKind::date,  NumberKind::time,
+                                NumberKind::time,  NumberKind::date_time};
+    for (std::size_t r = 0; r < std::size(kinds); ++r) {
+      const Cell& cell = grid.at(r, 1);
+      SCOPED_TRACE(wb.text(grid.at(r, 0)));
+      ASSERT_EQ(cell.kind, CellKind::number);
+      EXPECT_EQ(wb.number_formats.at(cell.format), wb.text(grid.at(r, 0)));
+      EXPECT_EQ(cell.number_kind, kinds[r]);
+    }
+    // A text carries no number format, even in a text style.
+    EXPECT_EQ(grid.at(11, 1).kind, CellKind::text);
+    EXPECT_EQ(grid.at(11, 1).format, 0u);
+  }
+  // Dates, times and percentages of the other fixture keep their kinds now
+  // that their styles give them codes.
+  const Workbook wb = read_ods(fixture("libreoffice-features.ods"));
+  const Grid& grid = wb.sheets[0].grid;
+  EXPECT_EQ(wb.number_formats[grid.at(1, 1).format], "DD.MM.YYYY");
+  EXPECT_EQ(wb.number_formats[grid.at(1, 2).format], "DD.MM.YYYY HH:MM");
+  EXPECT_EQ(wb.number_formats[grid.at(1, 3).format], "HH:MM:SS");
+  EXPECT_EQ(wb.number_formats[grid.at(1, 4).format], "0%");
+}
+
+TEST(OdsReader, DataStylesTranslateIntoFormatCodes) {
+  struct Case {
+    const char* style;  // the body of a data style element
+    const char* code;
+    NumberKind kind;
+  };
+  const Case cases[] = {
+      {R"(<number:number-style><number:number number:decimal-places="0" number:min-integer-digits="5" number:grouping="true"/></number:number-style>)",
+       "00,000", NumberKind::other},
+      {R"(<number:number-style><number:number number:decimal-places="3" number:min-decimal-places="1" number:min-integer-digits="0" number:display-factor="1000"/><number:text>.5% "k"</number:text></number:number-style>)",
+       "#.0##,\".5%\" \\\"\"k\"\\\"", NumberKind::other},
+      {R"(<number:percentage-style><number:number number:decimal-places="1" number:min-integer-digits="1"/><number:text> %</number:text></number:percentage-style>)",
+       "0.0 %", NumberKind::percent},
+      {R"(<number:currency-style><number:currency-symbol>$</number:currency-symbol><number:number number:decimal-places="2" number:min-integer-digits="1" number:grouping="true"/></number:currency-style>)",
+       "\"$\"#,##0.00", NumberKind::other},
+      {R"(<number:date-style><number:year/><number:text>/</number:text><number:month number:textual="true"/><number:text>/</number:text><number:day/><number:text> (</number:text><number:day-of-week/><number:text>)</number:text></number:date-style>)",
+       "YY/MMM/D \"(\"DDD\")\"", NumberKind::date},
+      {R"(<number:time-style><number:hours/><number:text>:</number:text><number:minutes number:style="long"/><number:text>:</number:text><number:seconds number:style="long" number:decimal-places="2"/><number:text> </number:text><number:am-pm/></number:time-style>)",
+       "H:MM:SS.00 AM/PM", NumberKind::time},
+      {R"(<number:number-style><number:fraction number:min-numerator-digits="2" number:denominator-value="16"/></number:number-style>)",
+       "?\?/16", NumberKind::other},
+      {R"(<number:text-style><number:text>Not: </number:text><number:text-content/></number:text-style>)",
+       "\"Not\": @", NumberKind::other},
+      {R"(<number:boolean-style><number:boolean/></number:boolean-style>)",
+       "\"TRUE\";\"TRUE\";\"FALSE\"", NumberKind::other},
+      // Three conditional sections, the last with a condition of its own,
+      // and the colour of the style's own (last) section.
+      {R"(<number:number-style><style:text-properties fo:color="#0000FF"/><number:text>sıfır</number:text><style:map style:condition="value()&gt;0" style:apply-style-name="P"/><style:map style:condition="value()&lt;0" style:apply-style-name="Q"/><style:map style:condition="value()=5" style:apply-style-name="P"/></number:number-style>)",
+       "0.0;(0.0);[=5]0.0;[BLUE]\"sıfır\"", NumberKind::other},
+      // The general format, an unknown data style: the value type decides.
+      {R"(<number:number-style><number:number number:min-integer-digits="1"/></number:number-style>)",
+       "General", NumberKind::date},
+  };
+  std::string styles =
+      R"(<number:number-style style:name="P"><number:number number:decimal-places="1" number:min-integer-digits="1"/></number:number-style>)"
+      R"(<number:number-style style:name="Q"><number:text>(</number:text><number:number number:decimal-places="1" number:min-integer-digits="1"/><number:text>)</number:text></number:number-style>)"
+      R"(<style:style style:name="ceX" style:family="table-cell" style:data-style-name="nope"/>)";
+  std::string cells;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    std::string style = cases[i].style;
+    const std::string n = std::to_string(i);
+    style.insert(style.find('>'), " style:name=\"N" + n + "\"");
+    styles += style + R"(<style:style style:name="ce)" + n +
+              R"(" style:family="table-cell" style:data-style-name="N)" + n + R"("/>)";
+    cells += R"(<table:table-row><table:table-cell table:style-name="ce)" + n +
+             R"(" office:value-type="date" office:date-value="2024-01-02"/></table:table-row>)";
+  }
+  cells += R"(<table:table-row><table:table-cell table:style-name="ceX" office:value-type="percentage" office:value="0.5"/></table:table-row>)";
+  const Workbook wb = read_fods(fods(styles, "<table:table table:name=\"T\">" + cells + "</table:table>"));
+  const Grid& grid = wb.sheets.at(0).grid;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].code);
+    EXPECT_EQ(wb.number_formats[grid.at(i, 0).format], cases[i].code);
+    EXPECT_EQ(grid.at(i, 0).number_kind, cases[i].kind);
+  }
+  EXPECT_EQ(grid.at(std::size(cases), 0).format, 0u);
+  EXPECT_EQ(grid.at(std::size(cases), 0).number_kind, NumberKind::percent);
+}
+
+TEST(OdsReader, CellStylesInheritAndColumnsGiveDefaults) {
+  // A named style in office:styles holds the data style; automatic styles
+  // inherit it. A cell without a style takes its column's default; one
+  // with a style of its own keeps it. Equal codes share one entry.
+  const std::string document = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="o" xmlns:style="s" xmlns:table="t" xmlns:number="n">
+<office:styles>
+ <number:date-style style:name="D"><number:day number:style="long"/><number:text>.</number:text><number:month number:style="long"/><number:text>.</number:text><number:year number:style="long"/></number:date-style>
+ <number:date-style style:name="D2"><number:day number:style="long"/><number:text>.</number:text><number:month number:style="long"/><number:text>.</number:text><number:year number:style="long"/></number:date-style>
+ <style:style style:name="Tarih" style:family="table-cell" style:data-style-name="D"/>
+</office:styles>
+<office:automatic-styles>
+ <number:percentage-style style:name="P"><number:number number:decimal-places="0" number:min-integer-digits="1"/><number:text>%</number:text></number:percentage-style>
+ <style:style style:name="ce1" style:family="table-cell" style:parent-style-name="Tarih"/>
+ <style:style style:name="ce2" style:family="table-cell" style:data-style-name="P"/>
+ <style:style style:name="ce3" style:family="table-cell" style:data-style-name="D2"/>
+ <style:style style:name="loop" style:family="table-cell" style:parent-style-name="loop"/>
+</office:automatic-styles>
+<office:body><office:spreadsheet><table:table table:name="T">
+ <table:table-column table:default-cell-style-name="ce1" table:number-columns-repeated="2"/>
+ <table:table-column table:default-cell-style-name="ce2"/>
+ <table:table-row>
+  <table:table-cell office:value-type="float" office:value="45000"/>
+  <table:table-cell table:style-name="ce2" office:value-type="float" office:value="0.5"/>
+  <table:table-cell office:value-type="float" office:value="0.25"/>
+  <table:table-cell table:style-name="ce3" office:value-type="float" office:value="45001"/>
+  <table:table-cell table:style-name="loop" office:value-type="float" office:value="7"/>
+  <table:table-cell table:style-name="ce2" office:value-type="string"><text:p>x</text:p></table:table-cell>
+ </table:table-row>
+</table:table></office:spreadsheet></office:body></office:document>)";
+  const Workbook wb = read_fods(document);
+  EXPECT_EQ(dump(wb, wb.sheets.at(0)), "45000d,0.5%,0.25%,45001d,7,'x'");
+  const auto row = wb.sheets[0].grid.row(0);
+  EXPECT_EQ(wb.number_formats[row[0].format], "DD.MM.YYYY");
+  EXPECT_EQ(wb.number_formats[row[1].format], "0%");
+  EXPECT_EQ(row[3].format, row[0].format);
+  EXPECT_EQ(row[4].format, 0u);
+  EXPECT_EQ(wb.number_formats.size(), 3u);
+}
+
 TEST(OdsReader, BadInputFailsWithTurkishMessages) {
   const std::vector<std::string> bad = {
       "",

@@ -137,6 +137,10 @@ TEST(HtmlReader, OddInputNeverFails) {
       {"<tab", ""},
       {"<table><tr><td><!-- x", ""},
       {"<table><tr><td><p>a</p><p>b</p><div>c<br><br>d</div></td>", "'a\nb\nc\n\nd'"},
+      // Numeric references read as XML reads them, then as browsers do:
+      // U+00A0 a space, the C1 range windows-1252; bad ones U+FFFD.
+      {"<table><tr><td>&#x41;&#X42;&#67&#160;&#150;&#xD800;&#0;&#x110000;&#;&amp&nbsp;x</td>",
+       "'ABC \u2013\uFFFD\uFFFD\uFFFD&#;& x'"},
   };
   for (const auto& [html, expected] : cases) {
     const Workbook wb = read_html(html);
