@@ -52,7 +52,12 @@ Workbook read_workbook(Bytes bytes, const ReadLimits& limits) {
   if (starts_with(bytes, "\xD0\xCF\x11\xE0") || old_biff) {
     return read_xls(bytes, limits);
   }
-  const std::string_view text = markup_start(as_text(bytes));
+  return read_text_workbook(as_text(bytes), limits);
+}
+
+Workbook read_text_workbook(std::string_view content, const ReadLimits& limits) {
+  if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
+  const std::string_view text = markup_start(content);
   if (text.starts_with("<")) {
     // The root's namespaces tell the XML formats apart within the first bytes.
     constexpr std::size_t window = 4096;
@@ -64,15 +69,9 @@ Workbook read_workbook(Bytes bytes, const ReadLimits& limits) {
     }
     return read_html(text, limits);
   }
-  if (text.starts_with("{\\rt")) {
-    throw Error("RTF tabloları okunamıyor; dosyayı Excel ya da Word biçiminde kaydedin.");
-  }
-  if (text.starts_with("ID;")) {
-    throw Error("SYLK dosyaları okunamıyor; dosyayı Excel biçiminde kaydedin.");
-  }
-  std::string_view delimited = as_text(bytes);
-  if (delimited.starts_with("\xEF\xBB\xBF")) delimited.remove_prefix(3);
-  return read_delimited(delimited, limits);
+  if (text.starts_with("{\\rt")) return read_rtf(text, limits);
+  if (text.starts_with("ID;")) return read_sylk(text, limits);
+  return read_delimited(content, limits);
 }
 
 std::optional<double> column_width(std::optional<double> characters,

@@ -65,12 +65,20 @@ Workbook read_ods(Bytes bytes, const ReadLimits& limits = {});
 Workbook read_fods(std::string_view xml, const ReadLimits& limits = {});
 Workbook read_xml2003(std::string_view xml, const ReadLimits& limits = {});
 Workbook read_html(std::string_view html, const ReadLimits& limits = {});
+// Every value as text; one sheet per top-level table, none when there is no table.
+Workbook read_rtf(std::string_view rtf, const ReadLimits& limits = {});
+// Every value as text; formats and formulas ignored.
+Workbook read_sylk(std::string_view text, const ReadLimits& limits = {});
 // Every value as text; the separator as described in delimited_reader.cpp.
 Workbook read_delimited(std::string_view text, const ReadLimits& limits = {});
 
 // Picks the reader from the bytes themselves: ZIP packages by their parts,
 // compound files, markup, and delimited text otherwise (decoded as UTF-8).
 Workbook read_workbook(Bytes bytes, const ReadLimits& limits = {});
+
+// The text formats alone, for text already decoded: markup (HTML, XML
+// Spreadsheet 2003, flat OpenDocument), RTF, SYLK, else delimited text.
+Workbook read_text_workbook(std::string_view text, const ReadLimits& limits = {});
 
 // Width in characters from what a format states: characters, else pixels / 7,
 // else the plain width; null when hidden or nothing is stated.
