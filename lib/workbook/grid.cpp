@@ -33,6 +33,9 @@ const Cell& Grid::at(std::size_t r, std::size_t c) const noexcept {
 
 GridBuilder::GridBuilder(std::size_t max_cells) : max_cells_(max_cells) {}
 
+GridBuilder::GridBuilder(std::size_t max_cells, Origin origin)
+    : max_cells_(max_cells), origin_(origin) {}
+
 void GridBuilder::check_size(std::size_t cells) const {
   if (cells > max_cells_) {
     throw Error("Sayfa çok büyük: " + std::to_string(max_cells_) +
@@ -104,7 +107,7 @@ GridBuilder::Result GridBuilder::build() {
       return a.row != b.row ? a.row < b.row : a.column < b.column;
     });
     std::vector<Placed> placed = std::move(placed_);
-    *this = GridBuilder(max_cells_);
+    *this = GridBuilder(max_cells_, origin_);
     for (std::size_t i = 0; i < placed.size(); ++i) {
       const bool overwritten = i + 1 < placed.size() && placed[i + 1].row == placed[i].row &&
                                placed[i + 1].column == placed[i].column;
@@ -114,9 +117,17 @@ GridBuilder::Result GridBuilder::build() {
 
   Result result;
   if (row_start_.empty()) return result;
+  if (origin_ == Origin::zero && first_row_ > 0) {
+    check_size(cells_.size() + first_row_ + row_start_.size());
+    row_start_.insert(row_start_.begin(), first_row_, 0);
+    row_first_column_.insert(row_first_column_.begin(), first_row_, no_column);
+    first_row_ = 0;
+  }
   row_start_.push_back(static_cast<std::uint32_t>(cells_.size()));
   const std::uint32_t origin_column =
-      *std::min_element(row_first_column_.begin(), row_first_column_.end());
+      origin_ == Origin::zero
+          ? 0
+          : *std::min_element(row_first_column_.begin(), row_first_column_.end());
   result.origin_row = first_row_;
   result.origin_column = origin_column;
 
@@ -148,7 +159,7 @@ GridBuilder::Result GridBuilder::build() {
   for (std::size_t r = 0; r < rows; ++r) {
     grid.column_count_ = std::max<std::size_t>(grid.column_count_, grid.row(r).size());
   }
-  *this = GridBuilder(max_cells_);
+  *this = GridBuilder(max_cells_, origin_);
   return result;
 }
 

@@ -23,6 +23,13 @@ class Grid {
   const Cell& at(std::size_t r, std::size_t c) const noexcept;
   std::size_t cell_count() const noexcept { return cells_.size(); }
 
+  // Rewrites the stored cells in place, for the owner that is still making
+  // the grid what it shares (a value rule applied once after reading).
+  template <typename F>
+  void rewrite_cells(F&& rewrite) {
+    for (Cell& cell : cells_) rewrite(cell);
+  }
+
  private:
   friend class GridBuilder;
   std::vector<Cell> cells_;
@@ -40,6 +47,12 @@ class GridBuilder {
   // lib::Error, so a sheet with one cell at A1 and one at XFD1048576 fails
   // cleanly instead of exhausting memory.
   explicit GridBuilder(std::size_t max_cells);
+
+  // Where grid (0, 0) sits: at the non-empty cells' top-left corner (a
+  // sheet's used range), or at (0, 0) itself (a table whose first rows or
+  // columns may be empty but still count).
+  enum class Origin : std::uint8_t { used_range, zero };
+  GridBuilder(std::size_t max_cells, Origin origin);
 
   void set(std::uint32_t row, std::uint32_t column, const Cell& cell);
 
@@ -60,6 +73,7 @@ class GridBuilder {
   void check_size(std::size_t cells) const;
 
   std::size_t max_cells_;
+  Origin origin_ = Origin::used_range;
   bool ordered_ = true;
   // Ordered mode: rows from the first one seen, each stored from its own
   // first column.

@@ -40,6 +40,19 @@ TEST(Grid, UsedRangeIsTheBoxOfNonEmptyCellsWithBlankRowsKept) {
   EXPECT_TRUE(r.grid.at(99, 99).is_empty());
 }
 
+TEST(Grid, AnOriginAtZeroKeepsLeadingEmptyRowsAndColumns) {
+  for (const bool in_order : {true, false}) {
+    GridBuilder b(100, GridBuilder::Origin::zero);
+    if (!in_order) b.set(3, 2, Cell::of_number(2));
+    b.set(1, 1, Cell::of_number(1));
+    if (in_order) b.set(3, 2, Cell::of_number(2));
+    const auto r = b.build();
+    EXPECT_EQ(r.origin_row, 0u);
+    EXPECT_EQ(r.origin_column, 0u);
+    EXPECT_EQ(dump(r.grid), "|.,1||.,.,2") << in_order;
+  }
+}
+
 TEST(Grid, OutOfOrderCellsAreSortedAndTheLaterOneWins) {
   GridBuilder b(100);
   b.set(1, 1, Cell::of_number(5));
