@@ -50,4 +50,14 @@ std::string norm(std::string_view text) {
   return key;
 }
 
+std::string norm(const Deger& deger) {
+  switch (deger.tur()) {
+    case Deger::Tur::bos: return {};
+    case Deger::Tur::metin: return norm(deger.metin());
+    case Deger::Tur::sayi:
+    case Deger::Tur::mantiksal: break;
+  }
+  return norm(std::string_view(metne(deger)));
+}
+
 }  // namespace drv

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -37,5 +38,22 @@ INSTANTIATE_TEST_SUITE_P(
         // Malformed UTF-8 is a word break, never a crash.
         NormCase{"ad\xC3soyad", "ad soyad"}, NormCase{"\xF0\x9F", ""},
         NormCase{"\xED\xA0\x80x", "x"}));
+
+}  // namespace
+
+namespace {
+
+TEST(NormDeger, ConvertsValuesAsJavaScriptWritesThem) {
+  using drv::Deger;
+  EXPECT_EQ(drv::norm(Deger()), "");
+  EXPECT_EQ(drv::norm(nullptr), "");
+  EXPECT_EQ(drv::norm(Deger("İl Adı")), "il adi");
+  EXPECT_EQ(drv::norm(Deger(12.5)), "12 5");
+  EXPECT_EQ(drv::norm(Deger(-0.0)), "0");
+  EXPECT_EQ(drv::norm(Deger(1e21)), "1e 21");
+  EXPECT_EQ(drv::norm(Deger(std::numeric_limits<double>::quiet_NaN())), "nan");
+  EXPECT_EQ(drv::norm(Deger::mantiksal(true)), "true");
+  EXPECT_EQ(drv::norm(std::string("S.NO")), "s no");
+}
 
 }  // namespace
