@@ -47,5 +47,23 @@ test("the DRV facade reaches the core", async () => {
     window.DRV.norm("a\uD800b\uDC00c"),
   ]);
   assert.deepEqual(keys, ["ilce adi", "", "kurum/okul", "a b c"]);
+
+  const results = await page.evaluate(() => {
+    const bytes = new TextEncoder().encode("Ad;Sayı;Kod\nA;1.234,5;01\n");
+    return {
+      kaynak: window.DRV.kaynakOku(bytes, "liste.csv"),
+      bos: window.DRV.kaynakOku(new Uint8Array(0), "liste.xlsx"),
+      sim: window.DRV.sim("ad soyad", "adi soyadi"),
+      sayi: window.DRV.sayiOku("(1.200)"),
+      kanon: window.DRV.baslikKanon("Sıra No"),
+      ilkGrup: window.DRV.BASLIK_ES[0][0],
+    };
+  });
+  assert.deepEqual(results.kaynak.sayfalar[0].aoa, [["Ad", "Sayı", "Kod"], ["A", 1234.5, "01"]]);
+  assert.deepEqual(results.bos, { hata: "Dosya boş (0 bayt)." });
+  assert.equal(results.sim, 0.8);
+  assert.equal(results.sayi, -1200);
+  assert.equal(results.kanon, "s no");
+  assert.equal(results.ilkGrup, "s no");
   await page.close();
 });

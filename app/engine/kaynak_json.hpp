@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "app/engine/kaynak.hpp"
+
+namespace drv {
+
+// A source record as JSON in the shape the page and scripts know:
+// {"tur", "sayfalar": [{"ad", "aoa", "merges", "gen", "ustP", "altP"}]}.
+// Grid rows end at their last non-empty cell; merges are {s:{r,c},e:{r,c}}
+// in grid coordinates; Word tables carry ustP/altP and no widths, workbook
+// sheets carry widths and their used range's origin ("kok") instead.
+std::string kaynakJson(const Kaynak& kaynak);
+
+}  // namespace drv
