@@ -9,10 +9,13 @@ const create = createRequire(import.meta.url)(resolve(modulePath));
 const core = await create();
 const files = paths.map((f) => readFileSync(f));
 const baseline = process.memoryUsage().rss;
+const heapBaseline = core.HEAPU8.length;
 let peak = baseline;
 let cells = 0;
+let largestInput = 0;
 const t0 = process.hrtime.bigint();
 for (const bytes of files) {
+  largestInput = Math.max(largestInput, bytes.length);
   const ptr = core._malloc(bytes.length);
   core.HEAPU8.set(bytes, ptr);
   const n = core._read_cells(ptr, bytes.length);
@@ -23,4 +26,8 @@ for (const bytes of files) {
 }
 const seconds = Number(process.hrtime.bigint() - t0) / 1e9;
 const textBytes = core._read_text_bytes();
-console.log(JSON.stringify({ reader: "wasm", cells, seconds, peakBytes: peak - baseline, textBytes }));
+// The linear memory the core grew to, less the copy of the input file that
+// the caller hands in (the other readers hold their input outside the
+// measure too): what reading costs inside the core.
+const coreBytes = core.HEAPU8.length - heapBaseline - largestInput;
+console.log(JSON.stringify({ reader: "wasm", cells, seconds, peakBytes: peak - baseline, textBytes, coreBytes }));

@@ -30,7 +30,7 @@ function run(command, args) {
 }
 
 const f = (n, d = 0) => n.toLocaleString("en-US", { maximumFractionDigits: d, minimumFractionDigits: d });
-console.log("set | reader | cells | seconds | cells/s | peak bytes/cell | beyond texts | speed vs sheetjs");
+console.log("set | reader | cells | seconds | cells/s | peak bytes/cell | beyond texts | core heap beyond input+texts | speed vs sheetjs");
 for (const [name, paths] of sets) {
   const results = [
     run(nativeReader, paths),
@@ -42,6 +42,7 @@ for (const [name, paths] of sets) {
     const speed = r.cells / r.seconds;
     const ratio = speed / (sheetjs.cells / sheetjs.seconds);
     const beyond = r.textBytes === undefined ? "–" : f((r.peakBytes - r.textBytes) / r.cells, 1);
-    console.log(`${name} | ${r.reader} | ${f(r.cells)} | ${f(r.seconds, 3)} | ${f(speed)} | ${f(r.peakBytes / r.cells, 1)} | ${beyond} | ${f(ratio, 2)}×`);
+    const core = r.coreBytes === undefined ? "–" : f((r.coreBytes - r.textBytes) / r.cells, 1);
+    console.log(`${name} | ${r.reader} | ${f(r.cells)} | ${f(r.seconds, 3)} | ${f(speed)} | ${f(r.peakBytes / r.cells, 1)} | ${beyond} | ${core} | ${f(ratio, 2)}×`);
   }
 }

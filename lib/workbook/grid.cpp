@@ -136,6 +136,15 @@ GridBuilder::Result GridBuilder::build() {
   const bool aligned = std::all_of(row_first_column_.begin(), row_first_column_.end(),
                                    [&](std::uint32_t c) { return c == origin_column || c == no_column; });
   if (aligned) {
+    // Grids live as long as their source, hundreds of replies at a time, so
+    // small ones give back their growth slack. A large one keeps it: the
+    // copy would raise the peak it is read under, and WebAssembly memory
+    // never shrinks.
+    constexpr std::size_t small_grid = 1u << 16;
+    if (cells_.size() <= small_grid) {
+      cells_.shrink_to_fit();
+      row_start_.shrink_to_fit();
+    }
     grid.cells_ = std::move(cells_);
     grid.row_start_ = std::move(row_start_);
   } else {
