@@ -20,16 +20,20 @@ declare -A seeds=(
   [xml2003]=tests/fixtures/workbook/text
   [html]=tests/fixtures/workbook/text
   [delimited]=tests/fixtures/workbook/text
+  [rtf]=tests/fixtures/workbook/rtf
+  [sylk]=tests/fixtures/workbook/rtf
+  [docx]=tests/fixtures/word
+  [doc]=tests/fixtures/word
 )
 
 mkdir -p "$build/findings"
-for target in zip cfb xml text xlsx xlsb xls ods fods xml2003 html delimited; do
+for target in zip cfb xml text xlsx xlsb xls ods fods xml2003 html delimited rtf sylk docx doc; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   # Archives and compound files need room; texts are quicker to mutate short.
   case $target in
-    text | delimited) max_len=1024 ;;
-    xml | fods | xml2003 | html) max_len=8192 ;;
+    text | delimited | sylk) max_len=1024 ;;
+    xml | fods | xml2003 | html | rtf) max_len=8192 ;;
     *) max_len=65536 ;;
   esac
   args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len"
