@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ inline constexpr std::string_view DOC_MSG =
 
 using ParagrafOgesi = lib::word::Paragraph;
 
+struct Analiz;
+
 // One table of a source: a workbook sheet or a Word table.
 //
 // `aoa` starts at the sheet's used range, which sits at (kokSatir, kokSutun)
@@ -36,13 +39,29 @@ struct SayfaKaynak {
   std::vector<std::optional<double>> gen;  // characters; null when hidden or unknown
   std::vector<ParagrafOgesi> ustP;         // Word only: paragraphs before the table
   std::vector<ParagrafOgesi> altP;         // Word only: paragraphs after it
-  bool birlesik = false;                   // the combined all-sheets sheet
+
+  // The combined all-sheets sheet: the sheets it gathers, the reference
+  // sheet's grid width, and how many extra columns follow it.
+  bool birlesik = false;
+  std::vector<std::size_t> kaynaklar;
+  std::uint32_t W = 0;
+  std::uint32_t ekstraSayisi = 0;
+
+  // A part cut out of a sheet holding tables side by side, and that sheet's name.
+  bool yanYana = false;
+  std::string kaynakAd;
+
+  // The last analysis and the key of the option it was made with; whoever
+  // changes the grid clears them.
+  mutable std::string analizAnahtari;
+  mutable std::shared_ptr<const Analiz> analiz;
 };
 
 enum class KaynakTuru : std::uint8_t { xlsx, docx };
 
 // What reading one file gives: its tables, never an empty grid among them.
-// Texts of every grid live in one pool.
+// Texts of every grid live in one pool. Analyses point into the record, so
+// once analysed it stays in one place (hold it by pointer).
 struct Kaynak {
   KaynakTuru tur = KaynakTuru::xlsx;
   std::vector<SayfaKaynak> sayfalar;
