@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/engine/ods_duzelt.hpp"
+#include "app/engine/sayfa_bol.hpp"
 #include "app/engine/sayi.hpp"
 #include "lib/cfb/compound_file.hpp"
 #include "lib/error.hpp"
@@ -283,8 +284,7 @@ Kaynak kaynakOku(lib::Bytes bytes, std::string_view dosyaAdi) {
     }
     if (kaynak.sayfalar.empty()) throw lib::Error("Dosyada okunacak tablo bulunamadı");
   }
-  // Sheets holding two tables side by side are split, and an all-sheets
-  // combination is added, by the sheet analysis before the source is used.
+  sayfaBirlestir(kaynak);
   return kaynak;
 }
 

@@ -58,6 +58,12 @@ void sayfaYaz(lib::json::Writer& w, const Kaynak& kaynak, const SayfaKaynak& say
     w.key("kok").begin_object().key("r").value(sayfa.kokSatir).key("c").value(sayfa.kokSutun).end_object();
     if (sayfa.gorunurluk != lib::workbook::Visibility::visible) w.key("gizli").value(true);
   }
+  if (sayfa.birlesik) {
+    w.key("birlesik").value(true).key("kaynaklar").begin_array();
+    for (const std::size_t i : sayfa.kaynaklar) w.value(static_cast<double>(i));
+    w.end_array().key("W").value(sayfa.W).key("ekstraSayisi").value(sayfa.ekstraSayisi);
+  }
+  if (sayfa.yanYana) w.key("_yanYana").value(true).key("_kaynakAd").value(sayfa.kaynakAd);
   w.end_object();
 }
 

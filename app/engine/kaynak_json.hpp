@@ -10,7 +10,8 @@ namespace drv {
 // {"tur", "sayfalar": [{"ad", "aoa", "merges", "gen", "ustP", "altP"}]}.
 // Grid rows end at their last non-empty cell; merges are {s:{r,c},e:{r,c}}
 // in grid coordinates; Word tables carry ustP/altP and no widths, workbook
-// sheets carry widths and their used range's origin ("kok") instead.
+// sheets carry widths and their used range's origin ("kok") instead. The
+// combined sheet and side-by-side parts carry their own fields.
 std::string kaynakJson(const Kaynak& kaynak);
 
 }  // namespace drv
