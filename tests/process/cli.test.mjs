@@ -33,3 +33,19 @@ test("oku reports a reading error on standard error with exit code 1", () => {
   assert.equal(calistir("oku", join(klasor, "yok.csv")).status, 1);
   assert.equal(calistir("bilinmeyen").status, 2);
 });
+
+test("analiz prints the analysed sheet, its column map and the sender found", () => {
+  const klasor = join(kok, "tests/fixtures/engine/gonderen");
+  const sonuc = calistir("analiz", join(klasor, "baslik_kaymakamlik.xlsx"),
+    "--sablon", join(klasor, "bos_form.xlsx"), "--gonderenler", join(klasor, "gonderenler.csv"));
+  assert.equal(sonuc.status, 0, sonuc.stderr);
+  const cikti = JSON.parse(sonuc.stdout);
+  assert.equal(cikti.analiz.h, 2);
+  assert.deepEqual(cikti.analiz.cols.map((c) => c.name), ["S.No", "Adı Soyadı", "Sınıfı", "Not"]);
+  assert.equal(cikti.karsilastirma.ok, true);
+  assert.deepEqual(cikti.gonderen, { kod: "123456", ad: "Atatürk Ortaokulu", tYer: "başlık" });
+
+  const hatali = calistir("analiz", join(klasor, "bos_form.xlsx"), "--birim", "mahalle");
+  assert.equal(hatali.status, 1);
+  assert.equal(hatali.stderr, "Birim türü okul, ilce, il ya da birim olmalı.\n");
+});

@@ -1,10 +1,6 @@
 // lorvek-cli: the core from the command line, for batch use and scripts.
-#include <cstdio>
-#include <exception>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <optional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +9,8 @@
 #include "app/engine/kaynak_json.hpp"
 #include "app/engine/norm.hpp"
 #include "lib/error.hpp"
+#include "tools/cli/analiz_komutu.hpp"
+#include "tools/cli/dosya.hpp"
 
 namespace {
 
@@ -21,39 +19,19 @@ constexpr std::string_view kullanim =
     "Komutlar:\n"
     "  norm METİN    METNİN normalleştirilmiş anahtarını yazar\n"
     "  oku DOSYA     DOSYAdaki tabloları JSON olarak yazar\n"
+    "  analiz DOSYA [--sablon BOŞ_FORM] [--gonderenler LİSTE] [--birim okul|ilce|il|birim]\n"
+    "                başlık satırını, sütunları, boş forma göre eşleşmeyi ve gönderenini yazar\n"
     "  surum         sürümü yazar\n";
 
-// Files handed to the engine are read whole, as the page reads them.
-constexpr std::uintmax_t enBuyukDosya = std::uintmax_t{1} << 30;
-
-std::vector<std::uint8_t> dosyaOku(const std::string& yol) {
-  std::ifstream dosya(yol, std::ios::binary | std::ios::ate);
-  if (!dosya) throw lib::Error("Dosya açılamadı: " + yol);
-  const std::streamoff boy = dosya.tellg();
-  if (boy < 0) throw lib::Error("Dosya okunamadı: " + yol);
-  if (static_cast<std::uintmax_t>(boy) > enBuyukDosya) throw lib::Error("Dosya çok büyük: " + yol);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(boy));
-  dosya.seekg(0);
-  if (!dosya.read(reinterpret_cast<char*>(bytes.data()), boy)) {
-    throw lib::Error("Dosya okunamadı: " + yol);
-  }
-  return bytes;
-}
-
-std::string dosyaAdi(std::string_view yol) {
-  const auto bolu = yol.find_last_of("/\\");
-  return std::string(bolu == std::string_view::npos ? yol : yol.substr(bolu + 1));
-}
-
 int oku(const std::string& yol) {
-  const auto bytes = dosyaOku(yol);
-  std::cout << drv::kaynakJson(drv::kaynakOku(bytes, dosyaAdi(yol))) << '\n';
+  std::cout << drv::kaynakJson(drv::kaynakOku(cli::dosyaOku(yol), cli::dosyaAdi(yol))) << '\n';
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> argumanlar(argv + (argc > 1 ? 2 : argc), argv + argc);
   const std::string_view komut = argc > 1 ? argv[1] : "";
   try {
     if (komut == "norm" && argc == 3) {
@@ -61,6 +39,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (komut == "oku" && argc == 3) return oku(argv[2]);
+    if (komut == "analiz" && argc >= 3) return cli::analizKomutu(argumanlar);
     if (komut == "surum" && argc == 2) {
       std::cout << "lorvek-cli 1.7.7\n";
       return 0;

@@ -1,0 +1,178 @@
+#include "tools/cli/analiz_komutu.hpp"
+
+#include <iostream>
+#include <optional>
+
+#include "app/engine/analiz.hpp"
+#include "app/engine/atama.hpp"
+#include "app/engine/baslik.hpp"
+#include "app/engine/birim.hpp"
+#include "app/engine/gonderen.hpp"
+#include "app/engine/karsilastir.hpp"
+#include "app/engine/kaynak.hpp"
+#include "app/engine/sayi.hpp"
+#include "lib/error.hpp"
+#include "lib/json/writer.hpp"
+#include "tools/cli/dosya.hpp"
+
+namespace cli {
+
+namespace {
+
+struct Secenekler {
+  std::string dosya, sablon, gonderenler;
+  drv::BirimTuru birim = drv::BirimTuru::okul;
+};
+
+Secenekler secenekleriOku(const std::vector<std::string>& a) {
+  Secenekler s;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const bool degerVar = i + 1 < a.size();
+    if (a[i] == "--sablon" && degerVar) {
+      s.sablon = a[++i];
+    } else if (a[i] == "--gonderenler" && degerVar) {
+      s.gonderenler = a[++i];
+    } else if (a[i] == "--birim" && degerVar) {
+      const std::string& tur = a[++i];
+      if (tur != "okul" && tur != "ilce" && tur != "il" && tur != "birim") {
+        throw lib::Error("Birim türü okul, ilce, il ya da birim olmalı.");
+      }
+      s.birim = drv::birimTuruOku(tur);
+    } else if (s.dosya.empty() && !a[i].starts_with("--")) {
+      s.dosya = a[i];
+    } else {
+      throw lib::Error("Anlaşılmayan bağımsız değişken: " + a[i]);
+    }
+  }
+  if (s.dosya.empty()) throw lib::Error("Dosya belirtilmedi.");
+  return s;
+}
+
+drv::Kaynak oku(const std::string& yol) { return drv::kaynakOku(dosyaOku(yol), dosyaAdi(yol)); }
+
+// A sender list from a table: the code column is the first whose header
+// reads as a code header, the name column the first that reads as a name
+// header; without such headers the first two columns.
+drv::GonderenListesi listeOku(const std::string& yol) {
+  const drv::Kaynak kaynak = oku(yol);
+  const drv::SayfaKaynak& sayfa = kaynak.sayfalar[drv::sayfaSec(kaynak)];
+  const auto analiz = drv::analyzeSrc(kaynak, sayfa);
+  std::optional<std::uint32_t> kodSutunu, adSutunu;
+  for (const auto& sutun : analiz->cols) {
+    if (!kodSutunu && drv::kodBasligi(sutun.norm)) kodSutunu = sutun.c;
+    if (!adSutunu && drv::kimlikBasligi(sutun.norm)) adSutunu = sutun.c;
+  }
+  if (!kodSutunu && !adSutunu && analiz->cols.size() >= 2) {
+    kodSutunu = analiz->cols[0].c;
+    adSutunu = analiz->cols[1].c;
+  }
+  if (!adSutunu) throw lib::Error("Gönderen listesinde ad sütunu bulunamadı.");
+  std::vector<drv::Gonderen> gonderenler;
+  for (std::size_t r = analiz->start; r < analiz->aoa.satirSayisi(); ++r) {
+    drv::Gonderen g;
+    g.ad = drv::metne(analiz->aoa.deger(r, *adSutunu));
+    if (kodSutunu) g.kod = drv::metne(analiz->aoa.deger(r, *kodSutunu));
+    if (drv::jsKirp(g.ad).empty()) continue;
+    if (g.kod.empty()) g.kod = std::string("k").append(std::to_string(gonderenler.size() + 1));
+    gonderenler.push_back(std::move(g));
+  }
+  return drv::GonderenListesi(std::move(gonderenler));
+}
+
+void analizYaz(lib::json::Writer& w, const drv::Analiz& a) {
+  w.begin_object().key("h").value(static_cast<double>(a.h));
+  w.key("oto").value(static_cast<double>(a.oto));
+  w.key("start").value(static_cast<double>(a.start));
+  w.key("keyCol");
+  if (a.keyCol) {
+    w.value(*a.keyCol);
+  } else {
+    w.null();
+  }
+  w.key("cols").begin_array();
+  for (const auto& s : a.cols) {
+    w.begin_object().key("c").value(s.c).key("name").value(s.name).key("norm").value(s.norm).end_object();
+  }
+  w.end_array().end_object();
+}
+
+void karsilastirmaYaz(lib::json::Writer& w, const drv::Karsilastirma& k) {
+  w.begin_object().key("map").begin_object();
+  for (const auto& [t, r] : k.map) w.key(std::to_string(t)).value(r);
+  w.end_object();
+  const auto metinler = [&](const char* ad, const std::vector<const drv::Sorun*>& sorunlar) {
+    w.key(ad).begin_array();
+    for (const auto* s : sorunlar) w.value(s->metin);
+    w.end_array();
+  };
+  w.key("issues").begin_array();
+  for (const auto& s : k.issues) w.value(s.metin);
+  w.end_array();
+  metinler("engel", k.engel());
+  metinler("notlar", k.notlar());
+  w.key("ok").value(k.ok).end_object();
+}
+
+}  // namespace
+
+int analizKomutu(const std::vector<std::string>& argumanlar) {
+  const Secenekler s = secenekleriOku(argumanlar);
+  drv::Kaynak cevap = oku(s.dosya);
+  const drv::EslesmeHafizasi hafiza;
+
+  std::optional<drv::Kaynak> sablon;
+  std::shared_ptr<const drv::Analiz> sablonAnalizi;
+  if (!s.sablon.empty()) {
+    sablon = oku(s.sablon);
+    sablonAnalizi = drv::analyzeSrc(*sablon, sablon->sayfalar[drv::sayfaSec(*sablon)]);
+  }
+  const std::size_t sayfaNo =
+      sablonAnalizi ? drv::sayfaSecSablon(cevap, *sablonAnalizi, hafiza) : drv::sayfaSec(cevap);
+  const drv::SayfaKaynak& sayfa = cevap.sayfalar.at(sayfaNo);
+  auto analiz = drv::analyzeSrc(cevap, sayfa);
+
+  lib::json::Writer w;
+  w.begin_object().key("dosya").value(dosyaAdi(s.dosya));
+  w.key("birimTuru").value(drv::birimTuruAnahtari(s.birim));
+  w.key("sayfa").begin_object().key("index").value(static_cast<double>(sayfaNo));
+  w.key("ad").value(sayfa.ad).end_object();
+
+  std::optional<drv::Karsilastirma> karsilastirma;
+  if (sablonAnalizi) {
+    karsilastirma = drv::compare(*sablonAnalizi, *analiz, hafiza);
+    if (auto hizali = drv::baslikHizala(*sablonAnalizi, cevap, sayfa, *analiz, *karsilastirma, hafiza)) {
+      analiz = hizali->analiz;
+      karsilastirma = std::move(hizali->karsilastirma);
+    }
+  }
+  w.key("analiz");
+  analizYaz(w, *analiz);
+  if (karsilastirma) {
+    w.key("karsilastirma");
+    karsilastirmaYaz(w, *karsilastirma);
+  }
+  if (!s.gonderenler.empty()) {
+    const drv::GonderenListesi liste = listeOku(s.gonderenler);
+    const drv::Analiz& karsi = sablonAnalizi ? *sablonAnalizi : *analiz;
+    const drv::SutunHaritasi harita = karsilastirma ? karsilastirma->map : drv::SutunHaritasi{};
+    const drv::Atama atama =
+        drv::gonderenAta(karsi, sayfa, *analiz, harita, dosyaAdi(s.dosya), liste);
+    w.key("gonderen");
+    if (atama.gonderen) {
+      const drv::Gonderen& g = liste[*atama.gonderen];
+      w.begin_object().key("kod").value(g.kod).key("ad").value(g.ad);
+      w.key("tYer").value(atama.yer).end_object();
+    } else {
+      w.null();
+    }
+    if (atama.bulgu) {
+      w.key("bulgu").begin_object().key("ad").value(atama.bulgu->ad);
+      w.key("yer").value(atama.bulgu->yer).key("emin").value(atama.bulgu->emin).end_object();
+    }
+  }
+  w.end_object();
+  std::cout << w.text() << '\n';
+  return 0;
+}
+
+}  // namespace cli
