@@ -1,5 +1,8 @@
 #include "app/engine/atama.hpp"
 
+#include <exception>
+#include <unordered_set>
+
 #include "app/engine/norm.hpp"
 #include "lib/error.hpp"
 
@@ -74,5 +77,56 @@ Atama gonderenAta(const Analiz& sablon, const SayfaKaynak& sayfa,
   }
   return atama;
 }
+
+std::vector<SayfaBolumu> sayfaBol(const Kaynak& cevap, std::size_t secilenSayfa, const Analiz& sablon,
+                                  const AnalizSecenegi& secenek, std::string_view cevapBulgusu,
+                                  const GonderenListesi* liste, const EslesmeHafizasi& hafiza,
+                                  bool ilkOrnek) {
+  try {
+    if (secilenSayfa >= cevap.sayfalar.size()) return {};
+    const SayfaKaynak& birlesik = cevap.sayfalar[secilenSayfa];
+    if (!birlesik.birlesik || birlesik.kaynaklar.size() < 2) return {};
+
+    struct Parca {
+      std::size_t sayfa;
+      std::shared_ptr<const Analiz> analiz;
+      std::optional<Bulgu> bulgu;
+    };
+    std::vector<Parca> parcalar;
+    std::unordered_set<std::string> adlar;
+    for (const std::size_t i : birlesik.kaynaklar) {
+      if (i >= cevap.sayfalar.size() || i == secilenSayfa) return {};
+      auto analiz = analyzeSrc(cevap, cevap.sayfalar[i], secenek);  // a failure keeps the reply whole
+      if (!analiz) return {};
+      auto bulgu = kurumBul(&sablon, analiz.get(), {}, KurumBulSecenegi{ilkOrnek, true});
+      if (bulgu) {
+        if (std::string k = listeAnahtari(bulgu->ad); !k.empty()) adlar.insert(std::move(k));
+      }
+      parcalar.push_back(Parca{i, std::move(analiz), std::move(bulgu)});
+    }
+    if (adlar.size() < 2) return {};
+
+    std::vector<SayfaBolumu> sonuc;
+    sonuc.reserve(parcalar.size());
+    for (auto& p : parcalar) {
+      SayfaBolumu b;
+      b.sayfa = p.sayfa;
+      b.harita = compare(sablon, *p.analiz, hafiza).map;
+      b.analiz = std::move(p.analiz);
+      b.bulgu = p.bulgu ? p.bulgu->ad : std::string(cevapBulgusu);
+      if (p.bulgu && liste) {
+        try {
+          b.gonderen = listeEslestir(*liste, p.bulgu->ad);
+        } catch (const std::exception&) {
+        }
+      }
+      sonuc.push_back(std::move(b));
+    }
+    return sonuc;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 
 }  // namespace drv

@@ -102,21 +102,4 @@ std::string listeAnahtari(std::string_view ad);
 // The list match of a found name (DRV_LISTE_ESLESTIR).
 std::optional<std::size_t> listeEslestir(const GonderenListesi& liste, std::string_view ad);
 
-// One reply per sheet of a combined sheet filled by several senders
-// (DRV_SAYFA_BOL). Empty when the reply stays whole.
-struct SayfaBolumu {
-  std::size_t sayfa = 0;  // index of the included sheet in the source record
-  std::shared_ptr<const Analiz> analiz;
-  SutunHaritasi harita;
-  std::string bulgu;                    // the name found on the sheet, or the reply's
-  std::string_view yer = YER_BASLIK;    // where the finding counts as found
-  std::optional<std::size_t> gonderen;  // its list match, when a list exists
-};
-// The caller adds each part's sender name (or finding) to the split names
-// of the merge.
-std::vector<SayfaBolumu> sayfaBol(const Kaynak& cevap, std::size_t secilenSayfa,
-                                  const Analiz& sablon, const AnalizSecenegi& secenek,
-                                  std::string_view cevapBulgusu, const GonderenListesi* liste,
-                                  const EslesmeHafizasi& hafiza, bool ilkOrnek = false);
-
 }  // namespace drv

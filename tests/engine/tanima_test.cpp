@@ -9,6 +9,7 @@
 
 #include "app/engine/analiz.hpp"
 #include "app/engine/benzerlik.hpp"
+#include "app/engine/atama.hpp"
 #include "app/engine/gonderen.hpp"
 #include "app/engine/karsilastir.hpp"
 #include "app/engine/kaynak.hpp"
