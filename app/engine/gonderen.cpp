@@ -154,7 +154,10 @@ void boslukTopla(std::string& s) {
 }  // namespace
 
 bool otomatikKod(std::string_view kod) {
-  return kod.size() >= 2 && (kod[0] == 'k' || kod[0] == 'K') && hepRakam(kod.substr(1));
+  if (kod.size() >= 2 && (kod[0] == 'k' || kod[0] == 'K') && hepRakam(kod.substr(1))) return true;
+  // Codes made from a name when a list file gives none: "K" and 8 hex digits.
+  return kod.size() == 9 && kod[0] == 'K' &&
+         kod.substr(1).find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 GonderenListesi::GonderenListesi(std::vector<Gonderen> gonderenler) : gonderenler_(std::move(gonderenler)) {

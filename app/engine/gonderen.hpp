@@ -19,7 +19,8 @@ struct Gonderen {
   std::string tur;  // school type or empty
 };
 
-// True for the codes the application made up ("k" or "K" and digits).
+// True for the codes the application made up: "k" or "K" and digits, or
+// "K" and eight hexadecimal digits (from a listed name).
 bool otomatikKod(std::string_view kod);
 
 // The sender list with what matching needs prepared once per sender
