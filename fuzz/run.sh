@@ -24,10 +24,11 @@ declare -A seeds=(
   [sylk]=tests/fixtures/workbook/rtf
   [docx]=tests/fixtures/word
   [doc]=tests/fixtures/word
+  [kaynak]=tests/fixtures/engine
 )
 
 mkdir -p "$build/findings"
-for target in zip cfb xml text xlsx xlsb xls ods fods xml2003 html delimited rtf sylk docx doc; do
+for target in zip cfb xml text xlsx xlsb xls ods fods xml2003 html delimited rtf sylk docx doc kaynak; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   # Archives and compound files need room; texts are quicker to mutate short.
