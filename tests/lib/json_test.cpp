@@ -34,3 +34,39 @@ TEST(JsonWriter, EscapesAsJsonStringifyDoes) {
 }
 
 }  // namespace
+
+#include "lib/error.hpp"
+#include "lib/json/tree.hpp"
+
+namespace {
+
+std::string error_of(std::string_view text, lib::json::ParseLimits limits = {}) {
+  try {
+    lib::json::parse(text, limits);
+  } catch (const lib::Error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(JsonTree, RoundTripsAsJavaScriptDoes) {
+  // Key order and unknown fields survive; numbers come back in JavaScript's
+  // form (1.0 → 1, big integers through a double); a repeated key keeps its
+  // last value.
+  const std::string text =
+      R"({ "z":1.0, "a":[true,null,{"k":"İ\n\u0041"}], "big":12345678901234567890, "e":1e-7, "z":2 })";
+  EXPECT_EQ(lib::json::stringify(lib::json::parse(text)),
+            R"({"z":2,"a":[true,null,{"k":"İ\nA"}],"big":12345678901234567000,"e":1e-7})");
+}
+
+TEST(JsonTree, BadTextIsAnErrorNotACrash) {
+  EXPECT_EQ(error_of("{\"a\":"), "JSON metni okunamadı.");
+  EXPECT_EQ(error_of("[1,]"), "JSON metni okunamadı.");
+  EXPECT_EQ(error_of(std::string(200, '[') + std::string(200, ']')), "JSON metni çok derin iç içe.");
+  EXPECT_EQ(error_of(std::string(127, '[') + std::string(127, ']')), "");
+  lib::json::ParseLimits small;
+  small.max_bytes = 4;
+  EXPECT_EQ(error_of("[1,2,3]", small), "JSON metni çok büyük (en çok 1 MB).");
+}
+
+}  // namespace
