@@ -1,0 +1,100 @@
+#include "app/workspace/kayit.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lib/error.hpp"
+
+namespace drv {
+namespace {
+
+using lib::json::Tree;
+
+std::string belge(int zaman, const char* yazilar = R"([{}])") {
+  return std::string(R"({"okullar":[],"yazilar":)") + yazilar + R"(,"kayitZamani":)" +
+         std::to_string(zaman) + "}";
+}
+
+TEST(Calisma, ValidityNeedsSendersAndAForm) {
+  EXPECT_TRUE(gecerli(lib::json::parse(belge(1))));
+  EXPECT_FALSE(gecerli(lib::json::parse(belge(1, "[]"))));
+  EXPECT_FALSE(gecerli(lib::json::parse(R"({"yazilar":[{}]})")));
+  EXPECT_FALSE(gecerli(lib::json::parse(R"([1])")));
+}
+
+TEST(Calisma, TheNewerValidCopyIsLoaded) {
+  struct Durum {
+    std::optional<std::string> vt, ls;
+    std::optional<Depo> beklenen;
+  };
+  const Durum durumlar[] = {
+      {belge(100), belge(200), Depo::yerel},
+      {belge(200), belge(100), Depo::veritabani},
+      {belge(100), belge(100), Depo::veritabani},  // a tie goes to the database
+      {std::nullopt, belge(5), Depo::yerel},
+      {R"({"okullar":[],"yazilar":[{}]})", belge(0), Depo::veritabani},  // no time counts as 0
+      // A newer copy that is not a workspace never beats an older one that is.
+      {belge(100), belge(900, "[]"), Depo::veritabani},
+      {"{bozuk", belge(1), Depo::yerel},
+      {"{bozuk", std::nullopt, std::nullopt},
+      {std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Durum& d : durumlar) {
+    const auto secilen = kopyaSec(d.vt, d.ls);
+    ASSERT_EQ(secilen.has_value(), d.beklenen.has_value());
+    if (secilen) {
+      EXPECT_EQ(secilen->depo, *d.beklenen) << d.vt.value_or("-") << " | " << d.ls.value_or("-");
+    }
+  }
+}
+
+TEST(Calisma, AFreshFormHasEveryField) {
+  const Tree y = bosYazi(Ortam{1734220800000, 0, 123457});
+  EXPECT_EQ(lib::json::stringify(y),
+            R"({"id":"17342208000003457","birimTuru":"okul","birimTuruElle":false,"tipVer":2,)"
+            R"("konu":"","gon":"","formsuz":false,"tpl":null,"tplAd":"","layout":null,)"
+            R"("cevaplar":[],"hashes":[],"duzen":{},"log":[],"tplKaynak":null,"tplSecim":null})");
+}
+
+TEST(Calisma, PlaceholderInstitutionNamesGoOnce) {
+  Tree c = lib::json::parse(R"({"kurum":{"ad":"  ÖRNEK Kurum "},"x":1})");
+  EXPECT_TRUE(kurumVarsayilanTemizle(c));
+  EXPECT_EQ(lib::json::stringify(c), R"({"x":1,"kurumTemiz153":1})");
+  // Typed again by the user after the clean-up ran: it stays.
+  c["kurum"] = {{"ad", "Örnek Kurum"}};
+  EXPECT_FALSE(kurumVarsayilanTemizle(c));
+  EXPECT_TRUE(c.contains("kurum"));
+  Tree gercek = lib::json::parse(R"({"kurum":{"ad":"Gazi Lisesi"}})");
+  EXPECT_FALSE(kurumVarsayilanTemizle(gercek));
+  EXPECT_TRUE(gercek.contains("kurum"));
+}
+
+TEST(Calisma, BackupsAreNamedAndCheckedAsTheUserSeesThem) {
+  EXPECT_EQ(yedekAdi(2026, 3, 7), "Lorvek_yedek_2026-03-07.json");
+  const auto hata = [](std::string_view metin) {
+    try {
+      yedekOku(metin);
+    } catch (const lib::Error& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(hata("{bozuk"), "Yedek dosyası okunamadı.");
+  EXPECT_EQ(hata(R"({"ayarlar":{}})"), "Bu dosya bir Lorvek yedeği değil.");
+  const Tree c = yedekOku(R"({"okullar":[{},{}],"yazilar":[{}],"bilinmeyen":[1]})");
+  EXPECT_EQ(yedekYuklendiMesaji(c), "Yedek yüklendi: 1 form, 2 gönderen.");
+}
+
+TEST(Calisma, TheOpenFormIndexStaysInRange) {
+  const std::pair<const char*, int> durumlar[] = {
+      {"7", 2}, {"-1", 0}, {"1.7", 1}, {"\"1\"", 0}, {"null", 0}};
+  for (const auto& [aktif, beklenen] : durumlar) {
+    Tree c = lib::json::parse(std::string(R"({"yazilar":[{},{},{}],"aktif":)") + aktif + "}");
+    aktifSinirla(c);
+    EXPECT_EQ(c["aktif"], beklenen) << aktif;
+  }
+}
+
+}  // namespace
+}  // namespace drv
