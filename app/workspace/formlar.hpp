@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "app/workspace/ortam.hpp"
+#include "lib/json/tree.hpp"
+
+namespace drv {
+
+// Form and workspace operations on the record; each returns the message to
+// show. A refused operation is a lib::Error with its message.
+
+// Appends a fresh form and opens it.
+void yeniYazi(lib::json::Tree& calisma, const Ortam& ortam);
+
+// A new form named by the user; the one untouched form of a fresh
+// workspace is reused instead of adding a second.
+void adliYeniYazi(lib::json::Tree& calisma, std::string_view ad, const Ortam& ortam);
+
+// Deletes the open form; the previous one opens. "Form silindi."
+std::string yaziSil(lib::json::Tree& calisma, const Ortam& ortam);
+
+// Deletes a form from its card; the open form stays open (the next one
+// when it was the deleted one). "<name> silindi."
+std::string formSil(lib::json::Tree& calisma, std::size_t indeks, const Ortam& ortam);
+
+// Removes the open form's template and what was built on it; replies stay.
+std::string tplKaldir(lib::json::Tree& calisma);
+
+// Back to one fresh form; with `kurumDa` also without senders and
+// institution. The archive is emptied (its retention kept) either way.
+std::string herSeyiSifirla(lib::json::Tree& calisma, bool kurumDa, const Ortam& ortam);
+
+}  // namespace drv
