@@ -1,6 +1,7 @@
 #include "app/workspace/kayit.hpp"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "app/engine/norm.hpp"
 #include "lib/error.hpp"
@@ -123,6 +124,86 @@ void aktifSinirla(Tree& calisma) {
   if (!(aktif >= 0)) aktif = 0;  // also NaN
   if (aktif > son) aktif = son;
   calisma["aktif"] = static_cast<std::int64_t>(aktif);
+}
+
+namespace {
+
+// Sender records by code; the first of a repeated code wins.
+std::unordered_map<std::string, const Tree*> kodlar(const Tree& okullar) {
+  std::unordered_map<std::string, const Tree*> dizin;
+  if (!okullar.is_array()) return dizin;
+  for (const Tree& o : okullar) {
+    const auto kod = o.find("kod");
+    if (o.is_object() && kod != o.end() && kod->is_string()) dizin.emplace(kod->get<std::string>(), &o);
+  }
+  return dizin;
+}
+
+// Calls `bagla` with each reply's sender slot that holds a sender.
+template <class F>
+void gonderenlerinUzerinden(Tree& calisma, F&& bagla) {
+  const auto yazilar = calisma.find("yazilar");
+  if (yazilar == calisma.end() || !yazilar->is_array()) return;
+  for (Tree& yazi : *yazilar) {
+    if (!yazi.is_object()) continue;
+    const auto cevaplar = yazi.find("cevaplar");
+    if (cevaplar == yazi.end() || !cevaplar->is_array()) continue;
+    for (Tree& cevap : *cevaplar) {
+      if (!cevap.is_object()) continue;
+      const auto okul = cevap.find("okul");
+      if (okul != cevap.end() && okul->is_object()) bagla(*okul);
+    }
+  }
+}
+
+std::string kodu(const Tree& okul) {
+  const auto kod = okul.find("kod");
+  return kod != okul.end() && kod->is_string() ? kod->get<std::string>() : std::string();
+}
+
+// Sets a field that is missing or of the wrong kind (any number is a number).
+void eksikse(Tree& nesne, const char* alan, Tree deger) {
+  const auto mevcut = nesne.find(alan);
+  const bool uygun = mevcut != nesne.end() &&
+                     (mevcut->type() == deger.type() || (mevcut->is_number() && deger.is_number()));
+  if (!uygun) nesne[alan] = std::move(deger);
+}
+
+}  // namespace
+
+void onar(Tree& calisma, const Ortam& ortam) {
+  const Tree taze = bosYazi(ortam);
+  for (Tree& yazi : calisma["yazilar"]) {
+    if (!yazi.is_object()) yazi = Tree::object();
+    for (const auto& [alan, deger] : taze.items()) {
+      if (!yazi.contains(alan)) yazi[alan] = deger;
+    }
+  }
+  const auto dizin = kodlar(calisma["okullar"]);
+  gonderenlerinUzerinden(calisma, [&](Tree& okul) {
+    if (const auto it = dizin.find(kodu(okul)); it != dizin.end()) okul = *it->second;
+  });
+  eksikse(calisma, "sablonHafiza", Tree::object());
+  eksikse(calisma, "eslesmeHafiza", Tree::object());
+  for (const char* harita : {"cift", "rol", "form", "ogrKod"}) {
+    eksikse(calisma["eslesmeHafiza"], harita, Tree::object());
+  }
+  eksikse(calisma, "arsiv", Tree{{"v", 1}});
+  Tree& arsiv = calisma["arsiv"];
+  eksikse(arsiv, "ayar", Tree::object());
+  eksikse(arsiv["ayar"], "saklaAy", 24);
+  eksikse(arsiv, "islem", Tree::array());
+  eksikse(arsiv, "kayit", Tree::array());
+  aktifSinirla(calisma);
+}
+
+void okullariDegistir(Tree& calisma, Tree okullar) {
+  calisma["okullar"] = std::move(okullar);
+  const auto dizin = kodlar(calisma["okullar"]);
+  gonderenlerinUzerinden(calisma, [&](Tree& okul) {
+    const auto it = dizin.find(kodu(okul));
+    okul = it != dizin.end() ? *it->second : Tree(nullptr);
+  });
 }
 
 }  // namespace drv

@@ -49,4 +49,16 @@ std::string yedekYuklendiMesaji(const lib::json::Tree& calisma);
 // Keeps `aktif` a whole index of an existing form.
 void aktifSinirla(lib::json::Tree& calisma);
 
+// The repair of a loaded or restored document: every form gets the fields
+// of a fresh form it lacks, every reply's sender becomes the listed sender
+// with the same code (kept as stored when there is none), the workspace's
+// memories and archive get their missing parts, and `aktif` is clamped.
+// Guessing the types of forms stored without them is the caller's, which
+// holds their analysed templates.
+void onar(lib::json::Tree& calisma, const Ortam& ortam);
+
+// Replaces the sender list: every reply of every form is linked to the new
+// sender with its code, or to none.
+void okullariDegistir(lib::json::Tree& calisma, lib::json::Tree okullar);
+
 }  // namespace drv

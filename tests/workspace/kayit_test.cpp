@@ -98,3 +98,42 @@ TEST(Calisma, TheOpenFormIndexStaysInRange) {
 
 }  // namespace
 }  // namespace drv
+
+namespace drv {
+namespace {
+
+TEST(Onar, FillsWhatIsMissingAndRelinksSendersByCode) {
+  Tree c = lib::json::parse(R"({
+    "okullar":[{"ad":"Gazi Lisesi","kod":"123456","tur":"lise"}],
+    "yazilar":[{"konu":"Eski","cevaplar":[
+        {"dosya":"a.xlsx","okul":{"ad":"GAZİ","kod":"123456"}},
+        {"dosya":"b.xlsx","okul":{"ad":"Silinmiş","kod":"999"}},
+        {"dosya":"c.xlsx","okul":null}]}],
+    "aktif":4,
+    "eslesmeHafiza":{"cift":{"a→b":2}},
+    "arsiv":{"ayar":{"saklaAy":6}},
+    "ozel":{"korunur":true}})");
+  onar(c, Ortam{5, 0, 1});
+  const Tree& y = c["yazilar"][0];
+  EXPECT_EQ(y["konu"], "Eski");
+  EXPECT_EQ(y["tipVer"], 2);  // from the fresh form
+  EXPECT_EQ(y["cevaplar"][0]["okul"]["ad"], "Gazi Lisesi");
+  EXPECT_EQ(y["cevaplar"][1]["okul"]["ad"], "Silinmiş");  // no such code now: kept
+  EXPECT_TRUE(y["cevaplar"][2]["okul"].is_null());
+  EXPECT_EQ(c["aktif"], 0);
+  EXPECT_EQ(lib::json::stringify(c["eslesmeHafiza"]), R"({"cift":{"a→b":2},"rol":{},"form":{},"ogrKod":{}})");
+  EXPECT_EQ(lib::json::stringify(c["arsiv"]), R"({"ayar":{"saklaAy":6},"islem":[],"kayit":[]})");
+  EXPECT_EQ(c["ozel"]["korunur"], true);  // unknown fields survive
+  EXPECT_TRUE(c["sablonHafiza"].is_object());
+}
+
+TEST(Onar, ANewListLinksRepliesByCodeOrToNoSender) {
+  Tree c = lib::json::parse(R"({"okullar":[],"yazilar":[{"cevaplar":[
+      {"okul":{"ad":"A","kod":"K1"}},{"okul":{"ad":"B","kod":"K2"}}]}]})");
+  okullariDegistir(c, lib::json::parse(R"([{"ad":"A yeni","kod":"K1"}])"));
+  EXPECT_EQ(c["yazilar"][0]["cevaplar"][0]["okul"]["ad"], "A yeni");
+  EXPECT_TRUE(c["yazilar"][0]["cevaplar"][1]["okul"].is_null());
+}
+
+}  // namespace
+}  // namespace drv
