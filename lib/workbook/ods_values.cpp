@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "lib/text/civil_date.hpp"
+
 namespace lib::workbook::ods {
 
 namespace {
@@ -30,16 +32,6 @@ std::optional<std::int64_t> read_int(std::string_view s, std::size_t& pos, std::
   }
   if (pos == start) return std::nullopt;
   return value;
-}
-
-// Days from 1970-01-01 of a proleptic Gregorian date.
-std::int64_t days_from_civil(std::int64_t y, std::int64_t m, std::int64_t d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const std::int64_t yoe = y - era * 400;
-  const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
 }
 
 }  // namespace
@@ -76,7 +68,7 @@ std::optional<DateValue> parse_iso_date(std::string_view text) {
   // Serial 0 is 1899-12-30, so that 1900-03-01 onwards matches the 1900
   // system; the days before it are one less, as that system counts a
   // 29 February 1900 that never was.
-  double serial = static_cast<double>(days_from_civil(y, *month, *day) - days_from_civil(1899, 12, 30));
+  double serial = static_cast<double>(lib::text::days_from_civil(y, *month, *day) - lib::text::days_from_civil(1899, 12, 30));
   if (serial >= 1 && serial < 61) serial -= 1;
   DateValue result;
   if (pos < text.size() && text[pos] == 'T') {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "lib/text/civil_date.hpp"
 #include "lib/text/utf8.hpp"
 
 namespace lib::workbook::ooxml {
@@ -27,16 +28,6 @@ std::string_view trim(std::string_view text) noexcept {
 }
 
 bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
-
-// Days from 1970-01-01 of a proleptic Gregorian date.
-long days_from_civil(long y, unsigned m, unsigned d) noexcept {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const auto yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long>(doe) - 719468;
-}
 
 // Reads exactly `count` digits at `pos`.
 bool take_digits(std::string_view text, std::size_t& pos, std::size_t count,
@@ -144,7 +135,7 @@ bool parse_iso_date(std::string_view text, IsoDate& out) noexcept {
     }
     if (month < 1 || month > 12 || day < 1 || day > 31) return false;
     double serial =
-        static_cast<double>(days_from_civil(year, month, day) - days_from_civil(1899, 12, 30));
+        static_cast<double>(lib::text::days_from_civil(year, month, day) - lib::text::days_from_civil(1899, 12, 30));
     // The 1900 system counts a 29 February 1900 that never was.
     if (serial < 61) serial -= 1;
     out.serial = serial;

@@ -184,3 +184,26 @@ TEST(A1, AddressesBothWays) {
 }
 
 }  // namespace
+
+#include "lib/text/civil_date.hpp"
+
+namespace {
+
+TEST(CivilDate, CountsDaysBothWays) {
+  struct Case {
+    std::int64_t y;
+    int m, d;
+    std::int64_t days;
+  };
+  const Case cases[] = {{1970, 1, 1, 0}, {2000, 2, 29, 11016}, {1899, 12, 30, -25569},
+                        {2026, 12, 15, 20802}, {1600, 3, 1, -135080}, {9999, 12, 31, 2932896}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(lib::text::days_from_civil(c.y, c.m, c.d), c.days) << c.y;
+    const auto back = lib::text::civil_from_days(c.days);
+    EXPECT_EQ(back.year, c.y);
+    EXPECT_EQ(back.month, c.m);
+    EXPECT_EQ(back.day, c.d);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace lib::text {
+
+// A date of the proleptic Gregorian calendar.
+struct CivilDate {
+  std::int64_t year = 1970;
+  int month = 1;  // 1-12
+  int day = 1;    // 1-31
+};
+
+// Days from 1970-01-01, and back.
+std::int64_t days_from_civil(std::int64_t year, std::int64_t month, std::int64_t day) noexcept;
+CivilDate civil_from_days(std::int64_t days) noexcept;
+
+}  // namespace lib::text
