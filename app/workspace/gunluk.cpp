@@ -1,0 +1,58 @@
+#include "app/workspace/gunluk.hpp"
+
+#include "lib/text/civil_date.hpp"
+
+namespace drv {
+
+namespace {
+
+constexpr std::size_t enFazlaSatir = 500;
+constexpr std::int64_t gunMs = 86'400'000;
+
+std::string iki(std::int64_t n) { return std::string(n < 10 ? "0" : "").append(std::to_string(n)); }
+
+struct YerelZaman {
+  lib::text::CivilDate tarih;
+  std::int64_t saniye;  // of the day
+};
+
+YerelZaman yerel(const Ortam& ortam) {
+  const std::int64_t ms = ortam.simdiMs + std::int64_t{ortam.saatFarkiDakika} * 60'000;
+  std::int64_t gun = ms / gunMs;
+  std::int64_t kalan = ms % gunMs;
+  if (kalan < 0) {
+    kalan += gunMs;
+    --gun;
+  }
+  return {lib::text::civil_from_days(gun), kalan / 1000};
+}
+
+std::string saat(std::int64_t s) {
+  return iki(s / 3600).append(":").append(iki(s / 60 % 60)).append(":").append(iki(s % 60));
+}
+
+}  // namespace
+
+std::string yerelTarihSaat(const Ortam& ortam) {
+  const YerelZaman z = yerel(ortam);
+  std::string metin = iki(z.tarih.day);
+  metin.append(".").append(iki(z.tarih.month)).append(".").append(std::to_string(z.tarih.year));
+  return metin.append(" ").append(saat(z.saniye));
+}
+
+void gunlugeYaz(lib::json::Tree& yazi, std::string_view metin, const Ortam& ortam) {
+  lib::json::Tree& log = yazi["log"];
+  if (!log.is_array()) log = lib::json::Tree::array();
+  log.push_back(yerelTarihSaat(ortam).append("  ").append(metin));
+  if (log.size() > enFazlaSatir) {
+    const auto fazla = static_cast<std::ptrdiff_t>(log.size() - enFazlaSatir);
+    log.erase(log.begin(), log.begin() + fazla);
+  }
+}
+
+std::string kayitDurumu(bool basarili, const Ortam& ortam) {
+  if (!basarili) return "Kaydedilemedi (depolama dolu olabilir; yedek alın)";
+  return std::string("Kaydedildi ").append(saat(yerel(ortam).saniye));
+}
+
+}  // namespace drv
