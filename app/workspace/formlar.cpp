@@ -1,5 +1,6 @@
 #include "app/workspace/formlar.hpp"
 
+#include "app/engine/sayi.hpp"
 #include "app/workspace/kayit.hpp"
 #include "lib/error.hpp"
 
@@ -91,7 +92,8 @@ std::string tplKaldir(Tree& calisma) {
   y["tplKaynak"] = nullptr;
   y["tplSecim"] = nullptr;
   y["duzen"] = Tree::object();
-  for (const char* alan : {"tplHam", "tplHamAd", "tipler", "kurallar", "kuralAnah", "kuralNot", "sonDenetim"}) {
+  for (const char* alan :
+       {"tplHam", "tplHamAd", "tipler", "kurallar", "kuralAnah", "kuralNot", "sonDenetim"}) {
     y.erase(alan);
   }
   return "Şablon kaldırıldı. Yeni boş formu yükleyebilirsiniz.";
@@ -114,6 +116,37 @@ std::string herSeyiSifirla(Tree& calisma, bool kurumDa, const Ortam& ortam) {
   hafiza["ogrKod"] = Tree::object();
   return kurumDa ? "Her şey sıfırlandı (kurum bilgileri de silindi)."
                  : "Her şey sıfırlandı. Kurum bilgileri korundu.";
+}
+
+std::string kurumKaydet(Tree& calisma, std::string_view ad, std::string_view kod,
+                        std::string_view il, std::string_view ilce) {
+  if (jsKirp(ad).empty()) throw lib::Error("Kurum / birim adını yazın (kod isteğe bağlı).");
+  calisma["kurum"] =
+      Tree{{"ad", jsKirp(ad)}, {"kod", jsKirp(kod)}, {"il", jsKirp(il)}, {"ilce", jsKirp(ilce)}};
+  return "Kurum bilgileri kaydedildi. Bundan sonra yalnızca formu seçip dosyaları yüklemeniz yeterli.";
+}
+
+std::optional<SablonSecimi> sablonSecimi(const Tree& calisma, std::string_view dosyaAdi,
+                                         std::size_t sayfaSayisi) {
+  const auto hafiza = calisma.find("sablonHafiza");
+  if (hafiza == calisma.end() || !hafiza->is_object()) return std::nullopt;
+  const auto kayit = hafiza->find(std::string(dosyaAdi));
+  if (kayit == hafiza->end() || !kayit->is_object()) return std::nullopt;
+  const auto sayfa = kayit->find("sayfa");
+  if (sayfa == kayit->end() || !sayfa->is_number_unsigned()) return std::nullopt;
+  if (sayfa->get<std::size_t>() >= sayfaSayisi) return std::nullopt;
+  SablonSecimi secim{sayfa->get<std::size_t>(), std::nullopt};
+  if (const auto h = kayit->find("h"); h != kayit->end() && h->is_number_unsigned()) {
+    secim.h = h->get<std::size_t>();
+  }
+  return secim;
+}
+
+void sablonSeciminiHatirla(Tree& calisma, std::string_view dosyaAdi, const SablonSecimi& secim) {
+  Tree& hafiza = calisma["sablonHafiza"];
+  if (!hafiza.is_object()) hafiza = Tree::object();
+  hafiza[std::string(dosyaAdi)] =
+      Tree{{"sayfa", secim.sayfa}, {"h", secim.h ? Tree(*secim.h) : Tree(nullptr)}};
 }
 
 }  // namespace drv

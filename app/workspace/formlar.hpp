@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,21 @@ std::string tplKaldir(lib::json::Tree& calisma);
 // Back to one fresh form; with `kurumDa` also without senders and
 // institution. The archive is emptied (its retention kept) either way.
 std::string herSeyiSifirla(lib::json::Tree& calisma, bool kurumDa, const Ortam& ortam);
+
+// Stores the user's institution (name required; code, province and district
+// optional), all trimmed.
+std::string kurumKaydet(lib::json::Tree& calisma, std::string_view ad, std::string_view kod,
+                        std::string_view il, std::string_view ilce);
+
+// The sheet and header row last used for a template file of this name,
+// when that sheet still exists; and remembering them.
+struct SablonSecimi {
+  std::size_t sayfa = 0;
+  std::optional<std::size_t> h;  // null: found automatically
+};
+std::optional<SablonSecimi> sablonSecimi(const lib::json::Tree& calisma, std::string_view dosyaAdi,
+                                         std::size_t sayfaSayisi);
+void sablonSeciminiHatirla(lib::json::Tree& calisma, std::string_view dosyaAdi,
+                           const SablonSecimi& secim);
 
 }  // namespace drv

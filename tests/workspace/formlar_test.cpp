@@ -110,3 +110,31 @@ TEST(Formlar, ResetKeepsOrDropsTheInstitutionAndAlwaysEmptiesTheArchive) {
 
 }  // namespace
 }  // namespace drv
+
+namespace drv {
+namespace {
+
+TEST(Formlar, TheInstitutionNeedsItsName) {
+  Tree c = calisma({"a"}, 0);
+  EXPECT_THROW(kurumKaydet(c, "  ", "1", "", ""), lib::Error);
+  EXPECT_EQ(kurumKaydet(c, " Gazi Lisesi ", " 123 ", "Ankara", ""),
+            "Kurum bilgileri kaydedildi. Bundan sonra yalnızca formu seçip dosyaları yüklemeniz yeterli.");
+  EXPECT_EQ(lib::json::stringify(c["kurum"]), R"({"ad":"Gazi Lisesi","kod":"123","il":"Ankara","ilce":""})");
+}
+
+TEST(Formlar, ATemplateFileRemembersItsSheetWhileTheSheetExists) {
+  Tree c = calisma({"a"}, 0);
+  EXPECT_FALSE(sablonSecimi(c, "form.xlsx", 3));
+  sablonSeciminiHatirla(c, "form.xlsx", {2, 4});
+  sablonSeciminiHatirla(c, "oto.xlsx", {0, std::nullopt});
+  const auto s = sablonSecimi(c, "form.xlsx", 3);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->sayfa, 2u);
+  EXPECT_EQ(s->h, 4u);
+  EXPECT_FALSE(sablonSecimi(c, "form.xlsx", 2));  // the file has fewer sheets now
+  EXPECT_EQ(sablonSecimi(c, "oto.xlsx", 1)->h, std::nullopt);
+  EXPECT_EQ(lib::json::stringify(c["sablonHafiza"]["oto.xlsx"]), R"({"sayfa":0,"h":null})");
+}
+
+}  // namespace
+}  // namespace drv
