@@ -166,7 +166,7 @@ std::optional<BirimTuru> birimTuruTahmin(const std::vector<std::string>& kodlar,
     std::string anahtar;
     if (hepRakam(k)) {
       const std::size_t ilk = k.find_first_not_of('0');
-      anahtar = "#" + std::string(k.substr(ilk == std::string_view::npos ? k.size() - 1 : ilk));
+      anahtar = std::string("#").append(k.substr(ilk == std::string_view::npos ? k.size() - 1 : ilk));
     } else {
       anahtar = norm(k);
     }

@@ -42,7 +42,7 @@ std::string izgara(const Kaynak& k, std::size_t sayfa = 0) {
       if (!ilk) s += ';';
       ilk = false;
       const Deger d = k.deger(hucre);
-      s += d.metin_mi() ? "'" + std::string(d.metin()) + "'" : metne(d);
+      s += d.metin_mi() ? std::string("'").append(d.metin()).append("'") : metne(d);
     }
   }
   return s;
@@ -154,7 +154,8 @@ TEST(CsvDeger, TurnsPlainNumbersIntoNumbersOnly) {
   };
   for (const Durum& d : durumlar) {
     const Deger sonuc = csvDeger(d.girdi);
-    EXPECT_EQ(sonuc.metin_mi() ? "'" + std::string(sonuc.metin()) + "'" : metne(sonuc), d.beklenen)
+    EXPECT_EQ(sonuc.metin_mi() ? std::string("'").append(sonuc.metin()).append("'") : metne(sonuc),
+              d.beklenen)
         << d.girdi.metin();
   }
   EXPECT_TRUE(csvDeger(Deger::mantiksal(true)).mantiksal_mi());
