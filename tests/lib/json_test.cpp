@@ -5,6 +5,11 @@
 #include <limits>
 #include <string>
 
+#include "lib/error.hpp"
+#include "lib/json/reader.hpp"
+#include "lib/json/tree.hpp"
+#include "lib/text/js_number.hpp"
+
 namespace {
 
 TEST(JsonWriter, NestsWithCommasAndWritesNumbersAsJavaScriptDoes) {
@@ -35,8 +40,6 @@ TEST(JsonWriter, EscapesAsJsonStringifyDoes) {
 
 }  // namespace
 
-#include "lib/error.hpp"
-#include "lib/json/tree.hpp"
 
 namespace {
 
@@ -67,6 +70,71 @@ TEST(JsonTree, BadTextIsAnErrorNotACrash) {
   lib::json::ParseLimits small;
   small.max_bytes = 4;
   EXPECT_EQ(error_of("[1,2,3]", small), "JSON metni çok büyük (en çok 1 MB).");
+}
+
+}  // namespace
+
+
+namespace {
+
+// The tokens of a text, one letter each, with keys, strings and numbers.
+std::string tokens(std::string_view text) {
+  using T = lib::json::Reader::Token;
+  lib::json::Reader r(text);
+  std::string out;
+  for (T t = r.next(); t != T::end; t = r.next()) {
+    switch (t) {
+      case T::begin_object: out += "{"; break;
+      case T::end_object: out += "}"; break;
+      case T::begin_array: out += "["; break;
+      case T::end_array: out += "]"; break;
+      case T::key: out.append("k:").append(r.text()).append(" "); break;
+      case T::string: out.append("s:").append(r.text()).append(" "); break;
+      case T::number: out.append("n:").append(lib::text::js_number_to_string(r.number())).append(" "); break;
+      case T::boolean: out += r.boolean() ? "T " : "F "; break;
+      case T::null: out += "N "; break;
+      case T::end: break;
+    }
+  }
+  return out;
+}
+
+std::string reader_error(std::string_view text) {
+  try {
+    tokens(text);
+  } catch (const lib::Error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(JsonReader, ReadsTokensWithEscapesAndNumbersResolved) {
+  EXPECT_EQ(tokens(R"( {"a" : [1, -2.5e1, 0, true, false, null, "x\"\u00e7\ud83d\ude00\n"], "b":{}} )"),
+            "{k:a [n:1 n:-25 n:0 T F N s:x\"ç😀\n ]k:b {}}");
+  EXPECT_EQ(tokens("\"\\ud800x\""), "s:\xEF\xBF\xBDx ");  // a lone half becomes U+FFFD
+  EXPECT_EQ(tokens("12345678901234567890"), "n:12345678901234567000 ");
+  EXPECT_EQ(tokens("[]"), "[]");
+}
+
+TEST(JsonReader, RefusesWhatJsonParseRefuses) {
+  for (const char* bad : {"", "{", "[1,]", "{\"a\":1,}", "{\"a\" 1}", "[1 2]", "01", "1.", "-", "+1",
+                          "tru", "\"a", "\"\x01\"", "\"\\x\"", "[1]x", "{1:2}", "1e999"}) {
+    EXPECT_EQ(reader_error(bad), "JSON metni okunamadı.") << bad;
+  }
+  EXPECT_EQ(reader_error(std::string(200, '[') + std::string(200, ']')), "JSON metni çok derin iç içe.");
+}
+
+TEST(JsonReader, SkipsAWholeValue) {
+  using T = lib::json::Reader::Token;
+  lib::json::Reader r(R"({"atla":{"a":[1,{"b":[]}],"c":"}"},"kal":7})");
+  EXPECT_EQ(r.next(), T::begin_object);
+  EXPECT_EQ(r.next(), T::key);
+  r.skip(r.next());
+  EXPECT_EQ(r.next(), T::key);
+  EXPECT_EQ(r.text(), "kal");
+  EXPECT_EQ(r.next(), T::number);
+  EXPECT_EQ(r.next(), T::end_object);
+  EXPECT_EQ(r.next(), T::end);
 }
 
 }  // namespace
