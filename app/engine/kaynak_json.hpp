@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/engine/kaynak.hpp"
+#include "lib/json/reader.hpp"
 
 namespace drv {
 
@@ -13,5 +14,11 @@ namespace drv {
 // sheets carry widths and their used range's origin ("kok") instead. The
 // combined sheet and side-by-side parts carry their own fields.
 std::string kaynakJson(const Kaynak& kaynak);
+
+// The same record read back, its grids built straight from the arrays;
+// fields it does not know are skipped. The reader stands before the
+// record's opening brace. A malformed record is lib::Error.
+Kaynak kaynakJsonOku(lib::json::Reader& okuyucu);
+Kaynak kaynakJsonOku(std::string_view json);
 
 }  // namespace drv

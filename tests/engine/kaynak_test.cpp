@@ -194,5 +194,25 @@ TEST(KaynakJson, HasTheRecordsShape) {
             R"("merges":[],"gen":[null,null],"kok":{"r":0,"c":0}}]})");
 }
 
+TEST(KaynakJson, ReadsBackWhatItWrote) {
+  for (const char* yol :
+       {"workbook/text/libreoffice-windows1254.csv", "word/python_docx_forms.docx",
+        "word/doc_two_tables.doc", "engine/ods/birlesik.ods", "engine/sayfa_bol/ayni_liste.xlsx",
+        "engine/sayfa_bol/yan_yana.xlsx", "workbook/xlsx/openpyxl_merges_hidden_dates_1900.xlsx"}) {
+    const std::string ad = yol;
+    const std::string json = kaynakJson(kaynakOku(fikstur(yol), ad.substr(ad.rfind('/') + 1)));
+    EXPECT_EQ(kaynakJson(kaynakJsonOku(json)), json) << yol;
+  }
+}
+
+TEST(KaynakJson, AMalformedRecordIsAnError) {
+  for (const char* bozuk : {R"({"sayfalar":[{"aoa":[[{}]]}]})", R"({"sayfalar":[{"aoa":[1]}]})",
+                            R"({"sayfalar":[{"merges":[{"s":{"r":-1}}]}]})", R"({"tur":"xlsx"} x)"}) {
+    EXPECT_THROW(kaynakJsonOku(bozuk), lib::Error) << bozuk;
+  }
+  // Fields it does not know are passed over.
+  EXPECT_EQ(kaynakJsonOku(R"({"yeni":{"a":[1]},"tur":"docx","sayfalar":[]})").tur, KaynakTuru::docx);
+}
+
 }  // namespace
 }  // namespace drv
