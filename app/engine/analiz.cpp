@@ -64,6 +64,17 @@ void AnalizIzgarasi::metinYaz(std::size_t r, std::size_t c, std::string_view met
 
 void AnalizIzgarasi::bosalt(std::size_t r, std::size_t c) { dolgular_.erase(anahtar(r, c)); }
 
+std::vector<AnalizIzgarasi::Dolgu> AnalizIzgarasi::dolgular() const {
+  std::vector<Dolgu> liste;
+  liste.reserve(dolgular_.size());
+  for (const auto& [anahtar, hucre] : dolgular_) {
+    liste.push_back({static_cast<std::uint32_t>(anahtar >> 32), static_cast<std::uint32_t>(anahtar), hucre});
+  }
+  std::sort(liste.begin(), liste.end(),
+            [](const Dolgu& a, const Dolgu& b) { return a.r != b.r ? a.r < b.r : a.c < b.c; });
+  return liste;
+}
+
 bool AnalizIzgarasi::doldurulmus(std::size_t r, std::size_t c) const noexcept {
   return r < dolguGenisligi_.size() && c < dolguGenisligi_[r] && dolgular_.count(anahtar(r, c)) > 0;
 }

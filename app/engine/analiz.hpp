@@ -64,6 +64,14 @@ class AnalizIzgarasi {
   void bosalt(std::size_t r, std::size_t c);  // drops a fill
   bool doldurulmus(std::size_t r, std::size_t c) const noexcept;
 
+  // The fills in row and column order, for storing an analysis without
+  // its grid.
+  struct Dolgu {
+    std::uint32_t r, c;
+    lib::workbook::Cell hucre;
+  };
+  std::vector<Dolgu> dolgular() const;
+
  private:
   static constexpr std::uint32_t kendiMetni = 0x80000000u;  // id tag of ek_ texts
   static std::uint64_t anahtar(std::size_t r, std::size_t c) noexcept {

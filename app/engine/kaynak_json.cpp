@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "app/engine/json_okuma.hpp"
 #include "lib/error.hpp"
 #include "lib/json/writer.hpp"
 #include "lib/workbook/grid.hpp"
@@ -90,16 +91,9 @@ namespace {
 
 using Token = lib::json::Reader::Token;
 
-[[noreturn]] void bozuk() { throw lib::Error("Kaydedilmiş dosya kaydı bozuk."); }
-
-void bekle(lib::json::Reader& r, Token beklenen) {
-  if (r.next() != beklenen) bozuk();
-}
-
-std::uint32_t sayiOkuJson(lib::json::Reader& r) {
-  if (r.next() != Token::number || !(r.number() >= 0) || r.number() > 4294967295.0) bozuk();
-  return static_cast<std::uint32_t>(r.number());
-}
+[[noreturn]] void bozuk() { kayitBozuk(); }
+void bekle(lib::json::Reader& r, Token beklenen) { jsonBekle(r, beklenen); }
+std::uint32_t sayiOkuJson(lib::json::Reader& r) { return jsonSayi32(r); }
 
 // {"r":…,"c":…}
 std::pair<std::uint32_t, std::uint32_t> konumOku(lib::json::Reader& r) {

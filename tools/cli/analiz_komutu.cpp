@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/engine/analiz.hpp"
+#include "app/engine/analiz_json.hpp"
 #include "app/engine/atama.hpp"
 #include "app/engine/baslik.hpp"
 #include "app/engine/birim.hpp"
@@ -79,23 +80,6 @@ drv::GonderenListesi listeOku(const std::string& yol) {
   return drv::GonderenListesi(std::move(gonderenler));
 }
 
-void analizYaz(lib::json::Writer& w, const drv::Analiz& a) {
-  w.begin_object().key("h").value(static_cast<double>(a.h));
-  w.key("oto").value(static_cast<double>(a.oto));
-  w.key("start").value(static_cast<double>(a.start));
-  w.key("keyCol");
-  if (a.keyCol) {
-    w.value(*a.keyCol);
-  } else {
-    w.null();
-  }
-  w.key("cols").begin_array();
-  for (const auto& s : a.cols) {
-    w.begin_object().key("c").value(s.c).key("name").value(s.name).key("norm").value(s.norm).end_object();
-  }
-  w.end_array().end_object();
-}
-
 void karsilastirmaYaz(lib::json::Writer& w, const drv::Karsilastirma& k) {
   w.begin_object().key("map").begin_object();
   for (const auto& [t, r] : k.map) w.key(std::to_string(t)).value(r);
@@ -146,7 +130,7 @@ int analizKomutu(const std::vector<std::string>& argumanlar) {
     }
   }
   w.key("analiz");
-  analizYaz(w, *analiz);
+  drv::analizYaz(w, *analiz);
   if (karsilastirma) {
     w.key("karsilastirma");
     karsilastirmaYaz(w, *karsilastirma);
