@@ -27,6 +27,51 @@ Tree parse(std::string_view text, const ParseLimits& limits) {
   }
 }
 
+Tree read_value(Reader& reader) {
+  using T = Reader::Token;
+  Tree root;
+  // The containers being filled, innermost last, and the key waiting for
+  // its value in each object.
+  std::vector<Tree*> open;
+  std::vector<std::string> keys;
+  const auto place = [&](Tree value) -> Tree* {
+    if (open.empty()) {
+      root = std::move(value);
+      return &root;
+    }
+    Tree& parent = *open.back();
+    if (parent.is_array()) {
+      parent.push_back(std::move(value));
+      return &parent.back();
+    }
+    Tree& slot = parent[keys.back()];
+    slot = std::move(value);
+    return &slot;
+  };
+  do {
+    const T token = reader.next();
+    switch (token) {
+      case T::begin_object:
+      case T::begin_array:
+        open.push_back(place(token == T::begin_object ? Tree::object() : Tree::array()));
+        keys.emplace_back();
+        break;
+      case T::end_object:
+      case T::end_array:
+        open.pop_back();
+        keys.pop_back();
+        break;
+      case T::key: keys.back() = reader.text(); break;
+      case T::string: place(std::string(reader.text())); break;
+      case T::number: place(reader.number()); break;
+      case T::boolean: place(reader.boolean()); break;
+      case T::null: place(nullptr); break;
+      case T::end: throw Error("JSON metni okunamadı.");
+    }
+  } while (!open.empty());
+  return root;
+}
+
 void write(Writer& writer, const Tree& tree) {
   // An explicit stack: documents nest as deep as their parse allowed, and
   // the writer must not recurse on them.

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lib/json/reader.hpp"
 #include "lib/json/writer.hpp"
 
 namespace lib::json {
@@ -24,6 +25,11 @@ struct ParseLimits {
 // the size limit are lib::Error with a Turkish message. A key given twice
 // keeps its last value, as JSON.parse does.
 Tree parse(std::string_view text, const ParseLimits& limits = {});
+
+// Builds the value the reader stands before as a tree, so a caller that
+// reads its heavy parts token by token can keep the rest as it came. The
+// reader's own limits apply; without recursion.
+Tree read_value(Reader& reader);
 
 // Writes a tree as JSON.stringify writes the same value: numbers in
 // JavaScript's shortest form, no white space.

@@ -138,3 +138,26 @@ TEST(JsonReader, SkipsAWholeValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JsonReader, BuildsTheValueItStandsBeforeAsATree) {
+  using T = lib::json::Reader::Token;
+  const std::string text = R"({"agir":[1,2,3],"hafif":{"b":[true,null,{"c":"ç"}],"a":-0.5,"":{}},"son":"x"})";
+  lib::json::Reader r(text);
+  ASSERT_EQ(r.next(), T::begin_object);
+  ASSERT_EQ(r.next(), T::key);
+  r.skip(r.next());
+  ASSERT_EQ(r.next(), T::key);
+  const lib::json::Tree hafif = lib::json::read_value(r);
+  EXPECT_EQ(lib::json::stringify(hafif), R"({"b":[true,null,{"c":"ç"}],"a":-0.5,"":{}})");
+  EXPECT_EQ(r.next(), T::key);
+  EXPECT_EQ(lib::json::stringify(lib::json::read_value(r)), R"("x")");
+  EXPECT_EQ(r.next(), T::end_object);
+  // A whole document reads as the parser reads it.
+  lib::json::Reader butun(text);
+  EXPECT_EQ(lib::json::stringify(lib::json::read_value(butun)),
+            lib::json::stringify(lib::json::parse(text)));
+}
+
+}  // namespace
