@@ -84,8 +84,6 @@ bool AnalizIzgarasi::doldurulmus(std::size_t r, std::size_t c) const noexcept {
 
 namespace {
 
-bool bosMu(const Deger& d) { return d.bos() || (d.metin_mi() && jsKirp(d.metin()).empty()); }
-
 // JavaScript's ===: same kind and same value.
 bool ayni(const Deger& a, const Deger& b) {
   if (a.tur() != b.tur()) return false;

@@ -12,8 +12,6 @@ namespace drv {
 
 namespace {
 
-bool bosMu(const Deger& d) { return d.bos() || (d.metin_mi() && jsKirp(d.metin()).empty()); }
-
 std::string sayiMetni(std::size_t n) { return std::to_string(n); }
 
 // Calls f(value) for every value of a blank-form column in the replies' data

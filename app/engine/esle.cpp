@@ -25,7 +25,7 @@ struct Aday {
 bool veriVar(const Analiz& a, std::uint32_t c) {
   for (std::size_t r = a.start; r < a.aoa.satirSayisi(); ++r) {
     const Deger d = a.aoa.deger(r, c);
-    if (!d.bos() && !(d.metin_mi() && jsKirp(d.metin()).empty())) return true;
+    if (!bosMu(d)) return true;
   }
   return false;
 }

@@ -21,17 +21,12 @@ namespace drv {
 namespace {
 
 using lib::workbook::Cell;
-using lib::workbook::CellKind;
 using lib::workbook::Grid;
 using lib::workbook::GridBuilder;
 
 constexpr std::size_t baslikAramaSatiri = 30;
 
-bool bosHucre(const Cell& hucre, const Kaynak& kaynak) {
-  if (hucre.kind == CellKind::empty) return true;
-  if (hucre.kind != CellKind::text) return false;
-  return jsKirp(kaynak.metinler.get(hucre.text)).empty();
-}
+bool bosHucre(const Cell& hucre, const Kaynak& kaynak) { return bosMu(kaynak.deger(hucre)); }
 
 // The header row of side-by-side tables: the first of rows 0-29 with the
 // most (at least two) distinct texts that are not numbers.

@@ -17,6 +17,11 @@ std::size_t jsBoslukAtla(std::string_view metin, std::size_t pos) noexcept;
 // into `metin`.
 std::string_view jsKirp(std::string_view metin) noexcept;
 
+// A blank cell: null, or a text that is empty once trimmed.
+inline bool bosMu(const Deger& d) noexcept {
+  return d.bos() || (d.metin_mi() && jsKirp(d.metin()).empty());
+}
+
 // The strict number reader: Turkish thousands dots ("1.234"), a decimal comma
 // or dot, one '%' anywhere (the first one is removed), nothing else. A number
 // cell is returned as it is; anything unreadable gives nothing.

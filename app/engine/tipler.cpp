@@ -50,8 +50,6 @@ bool harf(char32_t c) noexcept {
   }
 }
 
-bool bosMu(const Deger& d) { return d.bos() || (d.metin_mi() && jsKirp(d.metin()).empty()); }
-
 template <typename F>
 bool hepsi(std::string_view s, F&& uyar) {
   for (std::size_t i = 0; i < s.size();) {
