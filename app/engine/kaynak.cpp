@@ -49,12 +49,17 @@ bool wordBelgesi(lib::Bytes bytes) {
   }
 }
 
-bool docxPaketi(lib::Bytes bytes) {
-  if (!basliyor(bytes, "PK")) return false;
+// What a ZIP package holds, from one look at its directory.
+enum class Paket : std::uint8_t { yok, word, ods, diger };
+
+Paket paketTuru(lib::Bytes bytes) {
+  if (!basliyor(bytes, "PK")) return Paket::yok;
   try {
-    return lib::zip::Archive(bytes).find("word/document.xml") != nullptr;
+    lib::zip::Archive zip(bytes);
+    if (zip.find("word/document.xml")) return Paket::word;
+    return lib::workbook::is_opendocument_spreadsheet(zip) ? Paket::ods : Paket::diger;
   } catch (const lib::Error&) {
-    return false;
+    return Paket::diger;  // the reader says why it cannot be opened
   }
 }
 
@@ -185,8 +190,8 @@ void csvKurali(Kaynak& kaynak) {
 }
 
 // The general reader: Word tables, text workbooks and workbooks.
-Kaynak kaynakOku0(lib::Bytes bytes, const std::string& u) {
-  if (u == "docx" || docxPaketi(bytes)) {
+Kaynak kaynakOku0(lib::Bytes bytes, const std::string& u, Paket paket) {
+  if (u == "docx" || paket == Paket::word) {
     Kaynak kaynak = docxTables(bytes);
     if (kaynak.sayfalar.empty()) throw lib::Error("Word dosyasında tablo yok");
     return kaynak;
@@ -265,15 +270,16 @@ Kaynak kaynakOku(lib::Bytes bytes, std::string_view dosyaAdi) {
       while (!metin.empty() && static_cast<unsigned char>(metin.front()) <= 32) metin.remove_prefix(1);
       if (!metin.starts_with('<') && !metin.starts_with("{\\rtf")) throw lib::Error(std::string(DOC_MSG));
     }
+    const Paket paket = paketTuru(bytes);
     std::vector<std::uint8_t> onarilmis;
-    if (odsMu(bytes)) {
+    if (paket == Paket::ods) {
       if (auto duzelt = odsDuzelt(bytes)) {
         onarilmis = std::move(*duzelt);
         bytes = onarilmis;
       }
     }
     try {
-      kaynak = kaynakOku0(bytes, u);
+      kaynak = kaynakOku0(bytes, u, paket);
     } catch (const lib::Error&) {
       if (doc) throw lib::Error(std::string(DOC_MSG));
       throw;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lib/error.hpp"
+#include "lib/workbook/workbook.hpp"
 #include "lib/zip/reader.hpp"
 #include "lib/zip/writer.hpp"
 
@@ -19,8 +20,6 @@ constexpr std::size_t enCokKopya = 1024;
 constexpr std::size_t buyumeKati = 8;
 constexpr std::size_t buyumePayi = std::size_t{16} << 20;
 constexpr std::size_t enCokIcerik = std::size_t{256} << 20;
-// A `mimetype` entry is one short line; anything larger is not one.
-constexpr std::uint64_t enCokMimetype = 4096;
 
 bool boslukMu(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -215,11 +214,7 @@ bool odsMu(lib::Bytes bytes) {
   if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != 'K') return false;
   try {
     lib::zip::Archive zip(bytes);
-    if (const lib::zip::Entry* mimetype = zip.find("mimetype")) {
-      if (mimetype->size > enCokMimetype) return false;
-      return zip.read_text(*mimetype).find("opendocument.spreadsheet") != std::string::npos;
-    }
-    return zip.find("content.xml") != nullptr && zip.find("xl/workbook.xml") == nullptr;
+    return lib::workbook::is_opendocument_spreadsheet(zip);
   } catch (const lib::Error&) {
     return false;  // not a readable ZIP: the general reader says why
   }

@@ -25,22 +25,23 @@ bool contains(std::string_view text, std::string_view part, std::size_t within) 
 }
 
 Workbook read_zip_package(Bytes bytes, const ReadLimits& limits) {
+  // Everything but OpenDocument is an Office package, whose reader follows
+  // the relationships to an XML or binary part.
   zip::Archive archive(bytes, limits.zip);
-  // OpenDocument names itself in its mimetype entry; without one, a
-  // content.xml and no workbook part tell it. Everything else is an Office
-  // package, whose reader follows the relationships to an XML or binary part.
-  bool opendocument = false;
-  if (const zip::Entry* mimetype = archive.find("mimetype")) {
-    opendocument = mimetype->size < 1024 &&
-                   archive.read_text(*mimetype).find("opendocument.spreadsheet") !=
-                       std::string::npos;
-  } else {
-    opendocument = archive.find("content.xml") && !archive.find("xl/workbook.xml");
-  }
-  return opendocument ? read_ods(bytes, limits) : read_xlsx(bytes, limits);
+  return is_opendocument_spreadsheet(archive) ? read_ods(bytes, limits) : read_xlsx(bytes, limits);
 }
 
 }  // namespace
+
+bool is_opendocument_spreadsheet(zip::Archive& archive) {
+  // OpenDocument names itself in its mimetype entry; without one, a
+  // content.xml and no workbook part tell it.
+  if (const zip::Entry* mimetype = archive.find("mimetype")) {
+    return mimetype->size < 1024 &&
+           archive.read_text(*mimetype).find("opendocument.spreadsheet") != std::string::npos;
+  }
+  return archive.find("content.xml") && !archive.find("xl/workbook.xml");
+}
 
 Workbook read_workbook(Bytes bytes, const ReadLimits& limits) {
   if (bytes.empty()) throw Error("Dosya boş (0 bayt).");

@@ -76,6 +76,10 @@ Workbook read_delimited(std::string_view text, const ReadLimits& limits = {});
 // compound files, markup, and delimited text otherwise (decoded as UTF-8).
 Workbook read_workbook(Bytes bytes, const ReadLimits& limits = {});
 
+// Whether a ZIP package is an OpenDocument spreadsheet: its mimetype entry
+// says so, or, without one, it has content.xml and no xl/workbook.xml.
+bool is_opendocument_spreadsheet(zip::Archive& archive);
+
 // The text formats alone, for text already decoded: markup (HTML, XML
 // Spreadsheet 2003, flat OpenDocument), RTF, SYLK, else delimited text.
 Workbook read_text_workbook(std::string_view text, const ReadLimits& limits = {});
