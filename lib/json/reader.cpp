@@ -230,6 +230,19 @@ Reader::Token Reader::next() {
   return open == '{' ? Token::end_object : Token::end_array;
 }
 
+Reader::Token Reader::peek() {
+  const std::size_t pos = pos_;
+  const State state = state_;
+  const std::size_t depth = stack_.size();
+  const char innermost = depth > 0 ? stack_.back() : '\0';
+  const Token token = next();
+  pos_ = pos;
+  state_ = state;
+  if (stack_.size() > depth) stack_.pop_back();
+  if (stack_.size() < depth) stack_.push_back(innermost);
+  return token;
+}
+
 void Reader::skip(Token last) {
   if (last != Token::begin_object && last != Token::begin_array) return;
   const std::size_t level = stack_.size();

@@ -21,6 +21,9 @@ class Reader {
   explicit Reader(std::string_view text, std::size_t max_depth = 128);
 
   Token next();
+  // The token next() would give, without taking it, so a caller can choose
+  // a typed reader for the value ahead. text() is not valid after it.
+  Token peek();
 
   // The last key or string, escapes resolved; valid until the next call.
   std::string_view text() const noexcept { return text_; }

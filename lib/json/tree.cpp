@@ -1,5 +1,6 @@
 #include "lib/json/tree.hpp"
 
+#include <cstdint>
 #include <vector>
 
 #include "lib/bytes.hpp"
@@ -26,6 +27,22 @@ Tree parse(std::string_view text, const ParseLimits& limits) {
     throw Error("JSON metni okunamadı.");
   }
 }
+
+namespace {
+
+// Whole numbers are kept as integers, as the parser keeps them, so callers
+// can ask for an index without caring how the text was read.
+Tree number_value(double v) {
+  if (v >= 0 && v < 9007199254740992.0 && v == static_cast<double>(static_cast<std::uint64_t>(v))) {
+    return static_cast<std::uint64_t>(v);
+  }
+  if (v < 0 && v > -9007199254740992.0 && v == static_cast<double>(static_cast<std::int64_t>(v))) {
+    return static_cast<std::int64_t>(v);
+  }
+  return v;
+}
+
+}  // namespace
 
 Tree read_value(Reader& reader) {
   using T = Reader::Token;
@@ -63,7 +80,7 @@ Tree read_value(Reader& reader) {
         break;
       case T::key: keys.back() = reader.text(); break;
       case T::string: place(std::string(reader.text())); break;
-      case T::number: place(reader.number()); break;
+      case T::number: place(number_value(reader.number())); break;
       case T::boolean: place(reader.boolean()); break;
       case T::null: place(nullptr); break;
       case T::end: throw Error("JSON metni okunamadı.");

@@ -127,12 +127,16 @@ TEST(JsonReader, RefusesWhatJsonParseRefuses) {
 TEST(JsonReader, SkipsAWholeValue) {
   using T = lib::json::Reader::Token;
   lib::json::Reader r(R"({"atla":{"a":[1,{"b":[]}],"c":"}"},"kal":7})");
+  EXPECT_EQ(r.peek(), T::begin_object);
   EXPECT_EQ(r.next(), T::begin_object);
   EXPECT_EQ(r.next(), T::key);
+  EXPECT_EQ(r.peek(), T::begin_object);  // looking ahead takes nothing
   r.skip(r.next());
   EXPECT_EQ(r.next(), T::key);
   EXPECT_EQ(r.text(), "kal");
   EXPECT_EQ(r.next(), T::number);
+  EXPECT_EQ(r.peek(), T::end_object);
+  EXPECT_EQ(r.depth(), 1u);
   EXPECT_EQ(r.next(), T::end_object);
   EXPECT_EQ(r.next(), T::end);
 }
@@ -158,6 +162,12 @@ TEST(JsonReader, BuildsTheValueItStandsBeforeAsATree) {
   lib::json::Reader butun(text);
   EXPECT_EQ(lib::json::stringify(lib::json::read_value(butun)),
             lib::json::stringify(lib::json::parse(text)));
+  // Whole numbers come back as integers, as the parser gives them.
+  lib::json::Reader sayilar("[5,-3,1e3,0.5]");
+  const lib::json::Tree t = lib::json::read_value(sayilar);
+  EXPECT_TRUE(t[0].is_number_unsigned() && t[1].is_number_integer() && t[2].is_number_unsigned());
+  EXPECT_TRUE(t[3].is_number_float());
+  EXPECT_EQ(lib::json::stringify(t), "[5,-3,1000,0.5]");
 }
 
 }  // namespace
