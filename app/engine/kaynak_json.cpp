@@ -74,12 +74,16 @@ void sayfaYaz(lib::json::Writer& w, const Kaynak& kaynak, const SayfaKaynak& say
 
 }  // namespace
 
-std::string kaynakJson(const Kaynak& kaynak) {
-  lib::json::Writer w;
+void kaynakYaz(lib::json::Writer& w, const Kaynak& kaynak) {
   w.begin_object().key("tur").value(kaynak.tur == KaynakTuru::docx ? "docx" : "xlsx");
   w.key("sayfalar").begin_array();
   for (const auto& sayfa : kaynak.sayfalar) sayfaYaz(w, kaynak, sayfa);
   w.end_array().end_object();
+}
+
+std::string kaynakJson(const Kaynak& kaynak) {
+  lib::json::Writer w;
+  kaynakYaz(w, kaynak);
   return w.take();
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/engine/kaynak.hpp"
 #include "lib/json/reader.hpp"
+#include "lib/json/writer.hpp"
 
 namespace drv {
 
@@ -13,6 +14,7 @@ namespace drv {
 // in grid coordinates; Word tables carry ustP/altP and no widths, workbook
 // sheets carry widths and their used range's origin ("kok") instead. The
 // combined sheet and side-by-side parts carry their own fields.
+void kaynakYaz(lib::json::Writer& w, const Kaynak& kaynak);
 std::string kaynakJson(const Kaynak& kaynak);
 
 // The same record read back, its grids built straight from the arrays;

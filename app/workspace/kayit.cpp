@@ -3,65 +3,38 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "app/engine/birim.hpp"
 #include "app/engine/norm.hpp"
+#include "app/engine/tipler.hpp"
+#include "app/workspace/calisma_json.hpp"
 #include "lib/error.hpp"
 
 namespace drv {
 
 using lib::json::Tree;
 
-bool gecerli(const Tree& belge) {
-  if (!belge.is_object()) return false;
-  const auto okullar = belge.find("okullar");
-  const auto yazilar = belge.find("yazilar");
-  return okullar != belge.end() && okullar->is_array() && yazilar != belge.end() &&
-         yazilar->is_array() && !yazilar->empty();
-}
-
-Tree bosYazi(const Ortam& ortam) {
-  Tree y = Tree::object();
-  y["id"] = std::to_string(ortam.simdiMs) + std::to_string(ortam.rastgele % 10000);
-  y["birimTuru"] = "okul";
-  y["birimTuruElle"] = false;
-  y["tipVer"] = 2;
-  y["konu"] = "";
-  y["gon"] = "";
-  y["formsuz"] = false;
-  y["tpl"] = nullptr;
-  y["tplAd"] = "";
-  y["layout"] = nullptr;
-  y["cevaplar"] = Tree::array();
-  y["hashes"] = Tree::array();
-  y["duzen"] = Tree::object();
-  y["log"] = Tree::array();
-  y["tplKaynak"] = nullptr;
-  y["tplSecim"] = nullptr;
-  return y;
-}
-
 namespace {
 
-std::optional<Tree> gecerliBelge(const std::optional<std::string>& metin) {
+std::optional<Calisma> gecerliKopya(const std::optional<std::string>& metin) {
   if (!metin) return std::nullopt;
   try {
-    Tree belge = lib::json::parse(*metin);
-    if (gecerli(belge)) return belge;
+    return calismaOku(*metin);
   } catch (const lib::Error&) {
+    return std::nullopt;
   }
-  return std::nullopt;
 }
 
-double kayitZamani(const Tree& belge) {
-  const auto z = belge.find("kayitZamani");
-  return z != belge.end() && z->is_number() ? z->get<double>() : 0;
+double kayitZamani(const Calisma& c) {
+  const auto z = c.alanlar.find("kayitZamani");
+  return z != c.alanlar.end() && z->is_number() ? z->get<double>() : 0;
 }
 
 }  // namespace
 
 std::optional<SecilenKopya> kopyaSec(const std::optional<std::string>& veritabani,
                                      const std::optional<std::string>& yerel) {
-  std::optional<Tree> vt = gecerliBelge(veritabani);
-  std::optional<Tree> ls = gecerliBelge(yerel);
+  std::optional<Calisma> vt = gecerliKopya(veritabani);
+  std::optional<Calisma> ls = gecerliKopya(yerel);
   if (vt && ls) {
     if (kayitZamani(*ls) > kayitZamani(*vt)) return SecilenKopya{Depo::yerel, std::move(*ls)};
     return SecilenKopya{Depo::veritabani, std::move(*vt)};
@@ -71,20 +44,19 @@ std::optional<SecilenKopya> kopyaSec(const std::optional<std::string>& veritaban
   return std::nullopt;
 }
 
-bool kurumVarsayilanTemizle(Tree& calisma) {
-  const auto isaret = calisma.find("kurumTemiz153");
-  if (isaret != calisma.end() && *isaret == 1) return false;
-  calisma["kurumTemiz153"] = 1;
-  const auto kurum = calisma.find("kurum");
-  if (kurum == calisma.end() || !kurum->is_object()) return false;
-  const auto ad = kurum->find("ad");
-  if (ad == kurum->end() || !ad->is_string()) return false;
-  const std::string anahtar = norm(ad->get_ref<const std::string&>());
+bool kurumVarsayilanTemizle(Calisma& calisma) {
+  Tree& s = calisma.alanlar;
+  const auto isaret = s.find("kurumTemiz153");
+  if (isaret != s.end() && *isaret == 1) return false;
+  s["kurumTemiz153"] = 1;
+  const auto kurum = s.find("kurum");
+  if (kurum == s.end()) return false;
+  const std::string anahtar = norm(metinAlani(*kurum, "ad"));
   for (const std::string_view ornek :
        {"kurum / firma adi", "(kurum / firma adi)", "kurum adiniz", "ornek kurum", "ornek okul",
         "demo kurum", "ornek sirket", "ornek kurum adi"}) {
     if (anahtar == ornek) {
-      calisma.erase("kurum");
+      s.erase("kurum");
       return true;
     }
   }
@@ -98,32 +70,34 @@ std::string yedekAdi(int yil, int ay, int gun) {
   return ad.append(".json");
 }
 
-Tree yedekOku(std::string_view metin) {
-  Tree belge;
+Calisma yedekOku(std::string_view metin) {
+  std::optional<Calisma> c;
   try {
-    belge = lib::json::parse(metin);
+    c = calismaOku(metin);
   } catch (const lib::Error&) {
     throw lib::Error("Yedek dosyası okunamadı.");
   }
-  if (!gecerli(belge)) throw lib::Error("Bu dosya bir Lorvek yedeği değil.");
-  return belge;
+  if (!c) throw lib::Error("Bu dosya bir Lorvek yedeği değil.");
+  return std::move(*c);
 }
 
-std::string yedekYuklendiMesaji(const Tree& calisma) {
+std::string yedekYuklendiMesaji(const Calisma& calisma) {
   std::string mesaj = "Yedek yüklendi: ";
-  mesaj.append(std::to_string(calisma.at("yazilar").size())).append(" form, ");
-  return mesaj.append(std::to_string(calisma.at("okullar").size())).append(" gönderen.");
+  mesaj.append(std::to_string(calisma.yazilar.size())).append(" form, ");
+  const auto okullar = calisma.alanlar.find("okullar");
+  const std::size_t n = okullar != calisma.alanlar.end() && okullar->is_array() ? okullar->size() : 0;
+  return mesaj.append(std::to_string(n)).append(" gönderen.");
 }
 
-void aktifSinirla(Tree& calisma) {
-  const auto son = static_cast<double>(calisma.at("yazilar").size()) - 1;
+void aktifSinirla(Calisma& calisma) {
+  const auto son = static_cast<double>(calisma.yazilar.size()) - 1;
   double aktif = 0;
-  if (const auto a = calisma.find("aktif"); a != calisma.end() && a->is_number()) {
+  if (const auto a = calisma.alanlar.find("aktif"); a != calisma.alanlar.end() && a->is_number()) {
     aktif = std::trunc(a->get<double>());
   }
   if (!(aktif >= 0)) aktif = 0;  // also NaN
   if (aktif > son) aktif = son;
-  calisma["aktif"] = static_cast<std::int64_t>(aktif);
+  calisma.alanlar["aktif"] = static_cast<std::int64_t>(aktif);
 }
 
 namespace {
@@ -141,24 +115,14 @@ std::unordered_map<std::string, const Tree*> kodlar(const Tree& okullar) {
 
 // Calls `bagla` with each reply's sender slot that holds a sender.
 template <class F>
-void gonderenlerinUzerinden(Tree& calisma, F&& bagla) {
-  const auto yazilar = calisma.find("yazilar");
-  if (yazilar == calisma.end() || !yazilar->is_array()) return;
-  for (Tree& yazi : *yazilar) {
-    if (!yazi.is_object()) continue;
-    const auto cevaplar = yazi.find("cevaplar");
-    if (cevaplar == yazi.end() || !cevaplar->is_array()) continue;
-    for (Tree& cevap : *cevaplar) {
-      if (!cevap.is_object()) continue;
-      const auto okul = cevap.find("okul");
-      if (okul != cevap.end() && okul->is_object()) bagla(*okul);
+void gonderenlerinUzerinden(Calisma& calisma, F&& bagla) {
+  for (Yazi& yazi : calisma.yazilar) {
+    for (Cevap& cevap : yazi.cevaplar) {
+      if (!cevap.alanlar.is_object()) continue;
+      const auto okul = cevap.alanlar.find("okul");
+      if (okul != cevap.alanlar.end() && okul->is_object()) bagla(*okul);
     }
   }
-}
-
-std::string kodu(const Tree& okul) {
-  const auto kod = okul.find("kod");
-  return kod != okul.end() && kod->is_string() ? kod->get<std::string>() : std::string();
 }
 
 // Sets a field that is missing or of the wrong kind (any number is a number).
@@ -169,27 +133,44 @@ void eksikse(Tree& nesne, const char* alan, Tree deger) {
   if (!uygun) nesne[alan] = std::move(deger);
 }
 
+// Forms stored before types were guessed: every template column without a
+// type gets the guess of its header and sample data.
+void tipleriTahminEt(Yazi& yazi) {
+  if (yazi.alanlar.contains("tipVer") || !yazi.tpl || yazi.tpl->cols.empty()) return;
+  const BirimTuru tur = birimTuruOku(metinAlani(yazi.alanlar, "birimTuru"));
+  Tree& tipler = yazi.alanlar["tipler"];
+  if (!tipler.is_object()) tipler = Tree::object();
+  for (const SutunTanimi& sutun : yazi.tpl->cols) {
+    const std::string anahtar = std::to_string(sutun.c);
+    if (tipler.contains(anahtar)) continue;
+    const Tip tip = tipTahmin(sutun, tur, yazi.tpl.get());
+    if (tip != Tip::serbest) tipler[anahtar] = tipAnahtari(tip);
+  }
+}
+
 }  // namespace
 
-void onar(Tree& calisma, const Ortam& ortam) {
-  const Tree taze = bosYazi(ortam);
-  for (Tree& yazi : calisma["yazilar"]) {
-    if (!yazi.is_object()) yazi = Tree::object();
-    for (const auto& [alan, deger] : taze.items()) {
-      if (!yazi.contains(alan)) yazi[alan] = deger;
+void onar(Calisma& calisma, const Ortam& ortam) {
+  const Tree taze = bosYazi(ortam).alanlar;
+  for (Yazi& yazi : calisma.yazilar) {
+    if (!yazi.alanlar.is_object()) yazi.alanlar = Tree::object();
+    tipleriTahminEt(yazi);
+    for (auto it = taze.begin(); it != taze.end(); ++it) {
+      if (!yazi.alanlar.contains(it.key())) yazi.alanlar[it.key()] = it.value();
     }
   }
-  const auto dizin = kodlar(calisma["okullar"]);
+  Tree& s = calisma.alanlar;
+  const auto dizin = kodlar(s["okullar"]);
   gonderenlerinUzerinden(calisma, [&](Tree& okul) {
-    if (const auto it = dizin.find(kodu(okul)); it != dizin.end()) okul = *it->second;
+    if (const auto it = dizin.find(metinAlani(okul, "kod")); it != dizin.end()) okul = *it->second;
   });
-  eksikse(calisma, "sablonHafiza", Tree::object());
-  eksikse(calisma, "eslesmeHafiza", Tree::object());
+  eksikse(s, "sablonHafiza", Tree::object());
+  eksikse(s, "eslesmeHafiza", Tree::object());
   for (const char* harita : {"cift", "rol", "form", "ogrKod"}) {
-    eksikse(calisma["eslesmeHafiza"], harita, Tree::object());
+    eksikse(s["eslesmeHafiza"], harita, Tree::object());
   }
-  eksikse(calisma, "arsiv", Tree{{"v", 1}});
-  Tree& arsiv = calisma["arsiv"];
+  eksikse(s, "arsiv", Tree{{"v", 1}});
+  Tree& arsiv = s["arsiv"];
   eksikse(arsiv, "ayar", Tree::object());
   eksikse(arsiv["ayar"], "saklaAy", 24);
   eksikse(arsiv, "islem", Tree::array());
@@ -197,11 +178,11 @@ void onar(Tree& calisma, const Ortam& ortam) {
   aktifSinirla(calisma);
 }
 
-void okullariDegistir(Tree& calisma, Tree okullar) {
-  calisma["okullar"] = std::move(okullar);
-  const auto dizin = kodlar(calisma["okullar"]);
+void okullariDegistir(Calisma& calisma, Tree okullar) {
+  calisma.alanlar["okullar"] = std::move(okullar);
+  const auto dizin = kodlar(calisma.alanlar["okullar"]);
   gonderenlerinUzerinden(calisma, [&](Tree& okul) {
-    const auto it = dizin.find(kodu(okul));
+    const auto it = dizin.find(metinAlani(okul, "kod"));
     okul = it != dizin.end() ? *it->second : Tree(nullptr);
   });
 }

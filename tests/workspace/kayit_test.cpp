@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/workspace/calisma_json.hpp"
 #include "lib/error.hpp"
 
 namespace drv {
@@ -16,11 +17,20 @@ std::string belge(int zaman, const char* yazilar = R"([{}])") {
          std::to_string(zaman) + "}";
 }
 
+// A record built from JSON text, as a test writes it.
+Calisma oku(std::string_view metin) {
+  auto c = calismaOku(metin);
+  if (!c) throw lib::Error("not a workspace");
+  return std::move(*c);
+}
+
 TEST(Calisma, ValidityNeedsSendersAndAForm) {
-  EXPECT_TRUE(gecerli(lib::json::parse(belge(1))));
-  EXPECT_FALSE(gecerli(lib::json::parse(belge(1, "[]"))));
-  EXPECT_FALSE(gecerli(lib::json::parse(R"({"yazilar":[{}]})")));
-  EXPECT_FALSE(gecerli(lib::json::parse(R"([1])")));
+  EXPECT_TRUE(calismaOku(belge(1)));
+  EXPECT_FALSE(calismaOku(belge(1, "[]")));
+  EXPECT_FALSE(calismaOku(belge(1, "{}")));
+  EXPECT_FALSE(calismaOku(R"({"yazilar":[{}]})"));
+  EXPECT_FALSE(calismaOku(R"([1])"));
+  EXPECT_THROW(calismaOku(R"({"okullar":[],"yazilar":[{}]} x)"), lib::Error);
 }
 
 TEST(Calisma, TheNewerValidCopyIsLoaded) {
@@ -50,7 +60,7 @@ TEST(Calisma, TheNewerValidCopyIsLoaded) {
 }
 
 TEST(Calisma, AFreshFormHasEveryField) {
-  const Tree y = bosYazi(Ortam{1734220800000, 0, 123457});
+  const Tree y = bosYazi(Ortam{1734220800000, 0, 123457}).alanlar;
   EXPECT_EQ(lib::json::stringify(y),
             R"({"id":"17342208000003457","birimTuru":"okul","birimTuruElle":false,"tipVer":2,)"
             R"("konu":"","gon":"","formsuz":false,"tpl":null,"tplAd":"","layout":null,)"
@@ -58,16 +68,18 @@ TEST(Calisma, AFreshFormHasEveryField) {
 }
 
 TEST(Calisma, PlaceholderInstitutionNamesGoOnce) {
-  Tree c = lib::json::parse(R"({"kurum":{"ad":"  ÖRNEK Kurum "},"x":1})");
+  Calisma c;
+  c.alanlar = lib::json::parse(R"({"kurum":{"ad":"  ÖRNEK Kurum "},"x":1})");
   EXPECT_TRUE(kurumVarsayilanTemizle(c));
-  EXPECT_EQ(lib::json::stringify(c), R"({"x":1,"kurumTemiz153":1})");
+  EXPECT_EQ(lib::json::stringify(c.alanlar), R"({"x":1,"kurumTemiz153":1})");
   // Typed again by the user after the clean-up ran: it stays.
-  c["kurum"] = {{"ad", "Örnek Kurum"}};
+  c.alanlar["kurum"] = {{"ad", "Örnek Kurum"}};
   EXPECT_FALSE(kurumVarsayilanTemizle(c));
-  EXPECT_TRUE(c.contains("kurum"));
-  Tree gercek = lib::json::parse(R"({"kurum":{"ad":"Gazi Lisesi"}})");
+  EXPECT_TRUE(c.alanlar.contains("kurum"));
+  Calisma gercek;
+  gercek.alanlar = lib::json::parse(R"({"kurum":{"ad":"Gazi Lisesi"}})");
   EXPECT_FALSE(kurumVarsayilanTemizle(gercek));
-  EXPECT_TRUE(gercek.contains("kurum"));
+  EXPECT_TRUE(gercek.alanlar.contains("kurum"));
 }
 
 TEST(Calisma, BackupsAreNamedAndCheckedAsTheUserSeesThem) {
@@ -82,7 +94,7 @@ TEST(Calisma, BackupsAreNamedAndCheckedAsTheUserSeesThem) {
   };
   EXPECT_EQ(hata("{bozuk"), "Yedek dosyası okunamadı.");
   EXPECT_EQ(hata(R"({"ayarlar":{}})"), "Bu dosya bir Lorvek yedeği değil.");
-  const Tree c = yedekOku(R"({"okullar":[{},{}],"yazilar":[{}],"bilinmeyen":[1]})");
+  const Calisma c = yedekOku(R"({"okullar":[{},{}],"yazilar":[{}],"bilinmeyen":[1]})");
   EXPECT_EQ(yedekYuklendiMesaji(c), "Yedek yüklendi: 1 form, 2 gönderen.");
 }
 
@@ -90,9 +102,9 @@ TEST(Calisma, TheOpenFormIndexStaysInRange) {
   const std::pair<const char*, int> durumlar[] = {
       {"7", 2}, {"-1", 0}, {"1.7", 1}, {"\"1\"", 0}, {"null", 0}};
   for (const auto& [aktif, beklenen] : durumlar) {
-    Tree c = lib::json::parse(std::string(R"({"yazilar":[{},{},{}],"aktif":)") + aktif + "}");
+    Calisma c = oku(std::string(R"({"okullar":[],"yazilar":[{},{},{}],"aktif":)") + aktif + "}");
     aktifSinirla(c);
-    EXPECT_EQ(c["aktif"], beklenen) << aktif;
+    EXPECT_EQ(c.alanlar["aktif"], beklenen) << aktif;
   }
 }
 
@@ -103,7 +115,7 @@ namespace drv {
 namespace {
 
 TEST(Onar, FillsWhatIsMissingAndRelinksSendersByCode) {
-  Tree c = lib::json::parse(R"({
+  Calisma c = oku(R"({
     "okullar":[{"ad":"Gazi Lisesi","kod":"123456","tur":"lise"}],
     "yazilar":[{"konu":"Eski","cevaplar":[
         {"dosya":"a.xlsx","okul":{"ad":"GAZİ","kod":"123456"}},
@@ -114,25 +126,27 @@ TEST(Onar, FillsWhatIsMissingAndRelinksSendersByCode) {
     "arsiv":{"ayar":{"saklaAy":6}},
     "ozel":{"korunur":true}})");
   onar(c, Ortam{5, 0, 1});
-  const Tree& y = c["yazilar"][0];
+  const Tree& y = c.yazilar[0].alanlar;
+  const auto& cevaplar = c.yazilar[0].cevaplar;
   EXPECT_EQ(y["konu"], "Eski");
   EXPECT_EQ(y["tipVer"], 2);  // from the fresh form
-  EXPECT_EQ(y["cevaplar"][0]["okul"]["ad"], "Gazi Lisesi");
-  EXPECT_EQ(y["cevaplar"][1]["okul"]["ad"], "Silinmiş");  // no such code now: kept
-  EXPECT_TRUE(y["cevaplar"][2]["okul"].is_null());
-  EXPECT_EQ(c["aktif"], 0);
-  EXPECT_EQ(lib::json::stringify(c["eslesmeHafiza"]), R"({"cift":{"a→b":2},"rol":{},"form":{},"ogrKod":{}})");
-  EXPECT_EQ(lib::json::stringify(c["arsiv"]), R"({"ayar":{"saklaAy":6},"islem":[],"kayit":[]})");
-  EXPECT_EQ(c["ozel"]["korunur"], true);  // unknown fields survive
-  EXPECT_TRUE(c["sablonHafiza"].is_object());
+  EXPECT_EQ(cevaplar[0].alanlar["okul"]["ad"], "Gazi Lisesi");
+  EXPECT_EQ(cevaplar[1].alanlar["okul"]["ad"], "Silinmiş");  // no such code now: kept
+  EXPECT_TRUE(cevaplar[2].alanlar["okul"].is_null());
+  const Tree& s = c.alanlar;
+  EXPECT_EQ(s["aktif"], 0);
+  EXPECT_EQ(lib::json::stringify(s["eslesmeHafiza"]), R"({"cift":{"a→b":2},"rol":{},"form":{},"ogrKod":{}})");
+  EXPECT_EQ(lib::json::stringify(s["arsiv"]), R"({"ayar":{"saklaAy":6},"islem":[],"kayit":[]})");
+  EXPECT_EQ(s["ozel"]["korunur"], true);  // unknown fields survive
+  EXPECT_TRUE(s["sablonHafiza"].is_object());
 }
 
 TEST(Onar, ANewListLinksRepliesByCodeOrToNoSender) {
-  Tree c = lib::json::parse(R"({"okullar":[],"yazilar":[{"cevaplar":[
+  Calisma c = oku(R"({"okullar":[],"yazilar":[{"cevaplar":[
       {"okul":{"ad":"A","kod":"K1"}},{"okul":{"ad":"B","kod":"K2"}}]}]})");
   okullariDegistir(c, lib::json::parse(R"([{"ad":"A yeni","kod":"K1"}])"));
-  EXPECT_EQ(c["yazilar"][0]["cevaplar"][0]["okul"]["ad"], "A yeni");
-  EXPECT_TRUE(c["yazilar"][0]["cevaplar"][1]["okul"].is_null());
+  EXPECT_EQ(c.yazilar[0].cevaplar[0].alanlar["okul"]["ad"], "A yeni");
+  EXPECT_TRUE(c.yazilar[0].cevaplar[1].alanlar["okul"].is_null());
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+#include "app/workspace/calisma.hpp"
+
+#include <string>
+
+namespace drv {
+
+using lib::json::Tree;
+
+Yazi bosYazi(const Ortam& ortam) {
+  Yazi yazi;
+  Tree& y = yazi.alanlar;
+  y["id"] = std::to_string(ortam.simdiMs) + std::to_string(ortam.rastgele % 10000);
+  y["birimTuru"] = "okul";
+  y["birimTuruElle"] = false;
+  y["tipVer"] = 2;
+  y["konu"] = "";
+  y["gon"] = "";
+  y["formsuz"] = false;
+  y["tpl"] = nullptr;
+  y["tplAd"] = "";
+  y["layout"] = nullptr;
+  y["cevaplar"] = Tree::array();
+  y["hashes"] = Tree::array();
+  y["duzen"] = Tree::object();
+  y["log"] = Tree::array();
+  y["tplKaynak"] = nullptr;
+  y["tplSecim"] = nullptr;
+  return yazi;
+}
+
+Calisma yeniCalisma(const Ortam& ortam) {
+  Calisma c;
+  Tree& s = c.alanlar;
+  s["v"] = 4;
+  s["okullar"] = Tree::array();
+  s["yazilar"] = Tree::array();
+  s["aktif"] = 0;
+  s["sablonHafiza"] = Tree::object();
+  s["eslesmeHafiza"] =
+      Tree{{"cift", Tree::object()}, {"rol", Tree::object()}, {"form", Tree::object()}, {"ogrKod", Tree::object()}};
+  s["arsiv"] = Tree{{"v", 1}, {"ayar", Tree{{"saklaAy", 24}}}, {"islem", Tree::array()}, {"kayit", Tree::array()}};
+  s["mod"] = "kurum";
+  s["ozelSablonlar"] = Tree::array();
+  s["tekrarlar"] = Tree::array();
+  s["ayar"] = Tree{{"hatirlat", 2}};
+  s["bildirildi"] = Tree::object();
+  s["guncelleme"] = Tree::object();
+  s["etiketRolleri"] = Tree::array();
+  s["belgeSablonlari"] = Tree::object();
+  s["bozmadan"] = false;
+  c.yazilar.push_back(bosYazi(ortam));
+  return c;
+}
+
+bool gecerli(const Calisma& calisma) {
+  const auto okullar = calisma.alanlar.find("okullar");
+  return okullar != calisma.alanlar.end() && okullar->is_array() && !calisma.yazilar.empty();
+}
+
+std::size_t aktifIndeks(const Calisma& calisma) {
+  const auto a = calisma.alanlar.find("aktif");
+  const std::size_t i = a != calisma.alanlar.end() && a->is_number_unsigned() ? a->get<std::size_t>() : 0;
+  return calisma.yazilar.empty() ? 0 : std::min(i, calisma.yazilar.size() - 1);
+}
+
+Yazi& acikYazi(Calisma& calisma) { return calisma.yazilar.at(aktifIndeks(calisma)); }
+
+const std::string& metinAlani(const Tree& kayit, const char* alan) {
+  static const std::string bos;
+  if (!kayit.is_object()) return bos;
+  const auto a = kayit.find(alan);
+  return a != kayit.end() && a->is_string() ? a->get_ref<const std::string&>() : bos;
+}
+
+}  // namespace drv
