@@ -43,11 +43,12 @@ test: native win
 	  tests/process/*.test.mjs
 
 bench: native
-	@cmake --build build/wasm -j$(JOBS) --target workbook_read_wasm analiz_bench_wasm
+	@cmake --build build/wasm -j$(JOBS) --target workbook_read_wasm analiz_bench_wasm calisma_bench_wasm
 	@build/native/bench/engine_bench
 	@node bench/workbook/run.mjs
 	@echo "analysis and identification, native:" && build/native/bench/analiz_bench
 	@echo "analysis and identification, WebAssembly:" && node build/wasm/bench/analiz-bench.js
+	@node bench/calisma/run.mjs
 
 # With a display the launcher opens its application window; without one it
 # serves the page and prints its address.
