@@ -26,15 +26,17 @@ declare -A seeds=(
   [doc]=tests/fixtures/word
   [kaynak]=tests/fixtures/engine
   [json]=fuzz/seeds/json
+  [calisma]=fuzz/seeds/calisma
 )
 
 mkdir -p "$build/findings"
-for target in zip cfb xml text xlsx xlsb xls ods fods xml2003 html delimited rtf sylk docx doc kaynak json; do
+for target in zip cfb xml text xlsx xlsb xls ods fods xml2003 html delimited rtf sylk docx doc kaynak json calisma; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   # Archives and compound files need room; texts are quicker to mutate short.
   case $target in
     text | delimited | sylk | json) max_len=1024 ;;
+    calisma) max_len=4096 ;;
     xml | fods | xml2003 | html | rtf) max_len=8192 ;;
     *) max_len=65536 ;;
   esac
