@@ -161,7 +161,7 @@ std::vector<std::uint8_t> write_xlsx(const OutputWorkbook& workbook) {
   const bool core = !properties.creator.empty() || !properties.created.empty();
   const bool app = !properties.application.empty();
 
-  zip::Writer zip(workbook.stamp);
+  zip::Writer zip(workbook.stamp, zip::Method::deflated);
   zip.add("[Content_Types].xml", content_types_xml(sheets.size(), core, app));
 
   std::string package;

@@ -218,7 +218,7 @@ struct OutputWorkbook {
 // The longest text a cell holds, in UTF-16 code units; longer texts are cut.
 inline constexpr std::size_t k_max_cell_text_length = 32767;
 
-// Writes the workbook as an .xlsx package (stored ZIP, shared strings).
+// Writes the workbook as an .xlsx package (deflated ZIP, shared strings).
 // Texts are cut to 32,767 code units without splitting a surrogate pair and
 // stripped of characters XML forbids; numbers are written as JavaScript
 // prints them; NaN and infinities become empty cells. Sheet names go

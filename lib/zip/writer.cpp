@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -44,6 +45,26 @@ std::uint32_t crc_of(Bytes data) {
   return static_cast<std::uint32_t>(crc);
 }
 
+// Raw deflate (no zlib header), as ZIP entries carry it.
+std::vector<std::uint8_t> deflate_raw(Bytes data) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::bad_alloc();
+  }
+  struct End {
+    z_stream* s;
+    ~End() { deflateEnd(s); }
+  } end{&stream};
+  std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(data.size())));
+  stream.next_in = const_cast<Bytef*>(data.data());
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  if (deflate(&stream, Z_FINISH) != Z_STREAM_END) throw Error(k_too_large);
+  out.resize(stream.total_out);
+  return out;
+}
+
 }  // namespace
 
 DosDateTime dos_date_time(int year, int month, int day, int hour, int minute, int second) {
@@ -54,26 +75,30 @@ DosDateTime dos_date_time(int year, int month, int day, int hour, int minute, in
 
 void Writer::add(std::string_view name, Bytes data) {
   const std::uint64_t offset = out_.size();
-  if (count_ >= 0xFFFF || name.size() > 0xFFFF || data.size() >= 0xFFFFFFFFu ||
-      offset + 30 + name.size() + data.size() >= 0xFFFFFFFFu) {
-    throw Error(k_too_large);
+  if (count_ >= 0xFFFF || name.size() > 0xFFFF || data.size() >= 0xFFFFFFFFu) throw Error(k_too_large);
+  const std::uint32_t crc = crc_of(data);
+  const std::uint64_t size = data.size();
+  std::vector<std::uint8_t> packed;
+  if (method_ == Method::deflated) {
+    packed = deflate_raw(data);
+    data = packed;
   }
+  if (offset + 30 + name.size() + data.size() >= 0xFFFFFFFFu) throw Error(k_too_large);
   // Grow with room to spare, so a large entry is not copied again by the
   // next one or by the directory that finish() appends.
   const std::size_t needed = out_.size() + 30 + name.size() + data.size();
   if (needed > out_.capacity()) out_.reserve(std::max(out_.capacity() * 2, needed + needed / 8));
-  const std::uint32_t crc = crc_of(data);
   const Bytes name_bytes = as_bytes(name);
 
   put32(out_, 0x04034b50);
   put16(out_, k_version_needed);
   put16(out_, k_utf8_flag);
-  put16(out_, 0);  // stored
+  put16(out_, static_cast<std::uint32_t>(method_));
   put16(out_, stamp_.time);
   put16(out_, stamp_.date);
   put32(out_, crc);
   put32(out_, data.size());
-  put32(out_, data.size());
+  put32(out_, size);
   put16(out_, static_cast<std::uint32_t>(name.size()));
   put16(out_, 0);
   put_bytes(out_, name_bytes);
@@ -83,12 +108,12 @@ void Writer::add(std::string_view name, Bytes data) {
   put16(directory_, k_version_made_by);
   put16(directory_, k_version_needed);
   put16(directory_, k_utf8_flag);
-  put16(directory_, 0);
+  put16(directory_, static_cast<std::uint32_t>(method_));
   put16(directory_, stamp_.time);
   put16(directory_, stamp_.date);
   put32(directory_, crc);
   put32(directory_, data.size());
-  put32(directory_, data.size());
+  put32(directory_, size);
   put16(directory_, static_cast<std::uint32_t>(name.size()));
   put16(directory_, 0);  // extra field
   put16(directory_, 0);  // comment

@@ -19,13 +19,17 @@ struct DosDateTime {
 // so no range check happens here.
 DosDateTime dos_date_time(int year, int month, int day, int hour, int minute, int second);
 
-// Writes an archive of stored entries in one pass: local headers and data in
-// the order added, then the central directory and the end record. Every
-// entry gets the same timestamp, flag bit 11 (UTF-8 names) and its CRC-32.
-// Archives needing ZIP64 (65535 entries or 4 GiB) throw lib::Error.
+// How entries are packed: archives handed to the user store them (they must
+// open anywhere); office packages deflate them, as office programs do.
+enum class Method : std::uint16_t { stored = 0, deflated = 8 };
+
+// Writes an archive in one pass: local headers and data in the order added,
+// then the central directory and the end record. Every entry gets the same
+// timestamp, flag bit 11 (UTF-8 names) and its CRC-32. Archives needing
+// ZIP64 (65535 entries or 4 GiB) throw lib::Error.
 class Writer {
  public:
-  explicit Writer(DosDateTime stamp) : stamp_(stamp) {}
+  explicit Writer(DosDateTime stamp, Method method = Method::stored) : stamp_(stamp), method_(method) {}
 
   // The name is stored as given; see archive_names for making names fit.
   void add(std::string_view name, Bytes data);
@@ -36,6 +40,7 @@ class Writer {
 
  private:
   DosDateTime stamp_;
+  Method method_;
   std::vector<std::uint8_t> out_;
   std::vector<std::uint8_t> directory_;
   std::size_t count_ = 0;
