@@ -96,24 +96,6 @@ bool ayni(const Deger& a, const Deger& b) {
   return false;
 }
 
-// String(v).replace(/\s+/g, " ").trim()
-std::string boslukTekle(std::string_view metin) {
-  std::string sonuc;
-  sonuc.reserve(metin.size());
-  bool bosluk = false;
-  for (std::size_t i = 0; i < metin.size();) {
-    const std::size_t bas = i;
-    if (jsBosluk(lib::text::decode_utf8(metin, i))) {
-      bosluk = true;
-      continue;
-    }
-    if (bosluk && !sonuc.empty()) sonuc += ' ';
-    bosluk = false;
-    sonuc.append(metin.substr(bas, i - bas));
-  }
-  return sonuc;
-}
-
 bool tamSayiMetni(std::string_view metin) {
   metin = jsKirp(metin);
   if (!metin.empty() && metin.front() == '-') metin.remove_prefix(1);

@@ -16,7 +16,8 @@ class Deger {
 
   Deger() = default;
   Deger(std::nullptr_t) {}
-  Deger(double sayi) : tur_(Tur::sayi), sayi_(sayi) {}
+  Deger(double sayi, lib::workbook::NumberKind sayiTuru = lib::workbook::NumberKind::general)
+      : tur_(Tur::sayi), sayiTuru_(sayiTuru), sayi_(sayi) {}
   Deger(int sayi) : tur_(Tur::sayi), sayi_(sayi) {}
   Deger(std::string_view metin) : tur_(Tur::metin), metin_(metin) {}
   Deger(const char* metin) : tur_(Tur::metin), metin_(metin) {}
@@ -34,11 +35,15 @@ class Deger {
   bool metin_mi() const noexcept { return tur_ == Tur::metin; }
   bool mantiksal_mi() const noexcept { return tur_ == Tur::mantiksal; }
   double sayi() const noexcept { return sayi_; }
+  // What the number's format in its file said (a date, a time, a
+  // percentage), so outputs can write it as such.
+  lib::workbook::NumberKind sayiTuru() const noexcept { return sayiTuru_; }
   std::string_view metin() const noexcept { return metin_; }
   bool mantik() const noexcept { return mantik_; }
 
  private:
   Tur tur_ = Tur::bos;
+  lib::workbook::NumberKind sayiTuru_ = lib::workbook::NumberKind::general;
   double sayi_ = 0;
   std::string_view metin_;
   bool mantik_ = false;
@@ -47,7 +52,7 @@ class Deger {
 // The value of a grid cell; its text stays in the pool.
 inline Deger deger(const lib::workbook::Cell& hucre, const lib::workbook::TextPool& metinler) {
   switch (hucre.kind) {
-    case lib::workbook::CellKind::number: return Deger(hucre.number);
+    case lib::workbook::CellKind::number: return Deger(hucre.number, hucre.number_kind);
     case lib::workbook::CellKind::text: return Deger(metinler.get(hucre.text));
     case lib::workbook::CellKind::boolean: return Deger::mantiksal(hucre.boolean);
     case lib::workbook::CellKind::empty: break;

@@ -348,4 +348,21 @@ bool kodEsit(const Deger& a, const Deger& b) {
   return !anahtar.empty() && anahtar == norm(y);
 }
 
+std::string boslukTekle(std::string_view metin) {
+  std::string sonuc;
+  sonuc.reserve(metin.size());
+  bool bosluk = false;
+  for (std::size_t i = 0; i < metin.size();) {
+    const std::size_t bas = i;
+    if (jsBosluk(lib::text::decode_utf8(metin, i))) {
+      bosluk = true;
+      continue;
+    }
+    if (bosluk && !sonuc.empty()) sonuc += ' ';
+    bosluk = false;
+    sonuc.append(metin.substr(bas, i - bas));
+  }
+  return sonuc;
+}
+
 }  // namespace drv

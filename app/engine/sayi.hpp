@@ -17,6 +17,10 @@ std::size_t jsBoslukAtla(std::string_view metin, std::size_t pos) noexcept;
 // into `metin`.
 std::string_view jsKirp(std::string_view metin) noexcept;
 
+// White-space runs as one space, trimmed (JavaScript's
+// String(v).replace(/\s+/g, " ").trim()).
+std::string boslukTekle(std::string_view metin);
+
 // A blank cell: null, or a text that is empty once trimmed.
 inline bool bosMu(const Deger& d) noexcept {
   return d.bos() || (d.metin_mi() && jsKirp(d.metin()).empty());
