@@ -72,4 +72,42 @@ const std::string& metinAlani(const Tree& kayit, const char* alan) {
   return a != kayit.end() && a->is_string() ? a->get_ref<const std::string&>() : bos;
 }
 
+SutunHaritasi cevapHaritasi(const Cevap& cevap) {
+  SutunHaritasi harita;
+  if (!cevap.alanlar.is_object()) return harita;
+  const auto map = cevap.alanlar.find("map");
+  if (map == cevap.alanlar.end() || !map->is_object()) return harita;
+  for (auto it = map->begin(); it != map->end(); ++it) {
+    const std::string& k = it.key();
+    if (k.empty() || k.size() > 9 || k.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (!it.value().is_number_unsigned() || it.value().get<std::uint64_t>() > 0xFFFFFFFFu) continue;
+    harita.emplace(static_cast<std::uint32_t>(std::stoul(k)), it.value().get<std::uint32_t>());
+  }
+  return harita;
+}
+
+void haritaKoy(Cevap& cevap, const SutunHaritasi& harita) {
+  Tree m = Tree::object();
+  for (const auto& [t, r] : harita) m[std::to_string(t)] = r;
+  cevap.alanlar["map"] = std::move(m);
+}
+
+EslesmeHafizasi eslesmeHafizasi(const Calisma& calisma) {
+  EslesmeHafizasi hafiza;
+  const auto e = calisma.alanlar.find("eslesmeHafiza");
+  if (e == calisma.alanlar.end() || !e->is_object()) return hafiza;
+  const auto cift = e->find("cift");
+  if (cift == e->end() || !cift->is_object()) return hafiza;
+  for (auto it = cift->begin(); it != cift->end(); ++it) {
+    if (it.value().is_number_integer()) hafiza.cift.emplace(it.key(), it.value().get<int>());
+  }
+  return hafiza;
+}
+
+bool bayrakAlani(const Tree& kayit, const char* alan) {
+  if (!kayit.is_object()) return false;
+  const auto a = kayit.find(alan);
+  return a != kayit.end() && a->is_boolean() && a->get<bool>();
+}
+
 }  // namespace drv

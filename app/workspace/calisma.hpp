@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/engine/analiz.hpp"
+#include "app/engine/karsilastir.hpp"
 #include "app/engine/kaynak.hpp"
 #include "app/workspace/ortam.hpp"
 #include "lib/json/tree.hpp"
@@ -57,7 +58,17 @@ bool gecerli(const Calisma& calisma);
 std::size_t aktifIndeks(const Calisma& calisma);
 Yazi& acikYazi(Calisma& calisma);
 
+// A reply's column map (`map`: blank-form column → reply column, keys as
+// texts), and storing one.
+SutunHaritasi cevapHaritasi(const Cevap& cevap);
+void haritaKoy(Cevap& cevap, const SutunHaritasi& harita);
+
+// The pairs the matching memory learned (`eslesmeHafiza.cift`).
+EslesmeHafizasi eslesmeHafizasi(const Calisma& calisma);
+
 // A text field of a record; empty when missing or not a text.
 const std::string& metinAlani(const lib::json::Tree& kayit, const char* alan);
+// A flag field of a record; false when missing or not a flag.
+bool bayrakAlani(const lib::json::Tree& kayit, const char* alan);
 
 }  // namespace drv
