@@ -40,6 +40,12 @@ std::string yerelTarihSaat(const Ortam& ortam) {
   return metin.append(" ").append(saat(z.saniye));
 }
 
+std::string yerelTarih(const Ortam& ortam) {
+  const YerelZaman z = yerel(ortam);
+  std::string metin = std::to_string(z.tarih.year);
+  return metin.append("-").append(iki(z.tarih.month)).append("-").append(iki(z.tarih.day));
+}
+
 void gunlugeYaz(lib::json::Tree& yazi, std::string_view metin, const Ortam& ortam) {
   lib::json::Tree& log = yazi["log"];
   if (!log.is_array()) log = lib::json::Tree::array();

@@ -11,6 +11,9 @@ namespace drv {
 // Local date and time as Turkish users write it: "15.12.2026 06:23:05".
 std::string yerelTarihSaat(const Ortam& ortam);
 
+// Today's local date as stored: "2026-12-15".
+std::string yerelTarih(const Ortam& ortam);
+
 // Adds a line to a form's event log, keeping the newest 500.
 void gunlugeYaz(lib::json::Tree& yazi, std::string_view metin, const Ortam& ortam);
 

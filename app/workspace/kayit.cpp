@@ -3,10 +3,9 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "app/engine/birim.hpp"
 #include "app/engine/norm.hpp"
-#include "app/engine/tipler.hpp"
 #include "app/workspace/calisma_json.hpp"
+#include "app/workspace/sablon_koy.hpp"
 #include "lib/error.hpp"
 
 namespace drv {
@@ -136,16 +135,7 @@ void eksikse(Tree& nesne, const char* alan, Tree deger) {
 // Forms stored before types were guessed: every template column without a
 // type gets the guess of its header and sample data.
 void tipleriTahminEt(Yazi& yazi) {
-  if (yazi.alanlar.contains("tipVer") || !yazi.tpl || yazi.tpl->cols.empty()) return;
-  const BirimTuru tur = birimTuruOku(metinAlani(yazi.alanlar, "birimTuru"));
-  Tree& tipler = yazi.alanlar["tipler"];
-  if (!tipler.is_object()) tipler = Tree::object();
-  for (const SutunTanimi& sutun : yazi.tpl->cols) {
-    const std::string anahtar = std::to_string(sutun.c);
-    if (tipler.contains(anahtar)) continue;
-    const Tip tip = tipTahmin(sutun, tur, yazi.tpl.get());
-    if (tip != Tip::serbest) tipler[anahtar] = tipAnahtari(tip);
-  }
+  if (!yazi.alanlar.contains("tipVer") && yazi.tpl && !yazi.tpl->cols.empty()) eksikTipleriTahminEt(yazi);
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/engine/gonderen.hpp"
+#include "app/engine/karsilastir.hpp"
+#include "app/workspace/calisma.hpp"
+#include "app/workspace/ortam.hpp"
+#include "lib/bytes.hpp"
+
+namespace drv {
+
+// An incoming file as the page or a script hands it over.
+struct GelenDosya {
+  std::string ad;
+  lib::Bytes bayt;
+  std::optional<std::string> tarih;  // its modification date (UTC), yyyy-mm-dd
+};
+
+// The intake of a batch of files into one form: each file is read, its sheet
+// and header row chosen against the blank form, compared, tested for being
+// an unfilled copy, attributed to a sender and given a status; after the
+// batch, waiting files get the header search and the automatic mapping, and
+// files still without a sender the later attribution steps. No file error
+// stops a batch. The sender list and matching memory are prepared once.
+class DosyaAlimi {
+ public:
+  // Fails with "Önce boş formu (şablonu) yükleyin." when the form has no
+  // blank form and is not formless.
+  DosyaAlimi(Calisma& calisma, std::size_t yaziIndeksi);
+
+  // Adds one file's record to the form; returns its log line (also logged).
+  std::string ekle(const GelenDosya& dosya, const Ortam& ortam);
+
+  // The steps after the batch; returns their log lines (also logged).
+  std::vector<std::string> bitir(const Ortam& ortam);
+
+ private:
+  Yazi& yazi();
+  void gonderenKoy(Cevap& cevap, std::size_t gonderen, std::string_view yer);
+  void dosyaAdindan(Cevap& cevap, std::string_view dosyaAdi);
+  std::string okuVeKarsilastir(Cevap& cevap, const GelenDosya& dosya);
+  void ata(Cevap& cevap, std::string_view dosyaAdi);
+  std::vector<std::string> otomatikEsleVeUygula(Cevap& cevap);
+
+  Calisma& calisma_;
+  std::size_t yaziIndeksi_;
+  std::size_t ilkYeni_;
+  GonderenListesi liste_;
+  EslesmeHafizasi hafiza_;
+};
+
+// The unfilled-copy test: a reply whose data rows hold nothing, or only the
+// blank form's own values (with at most one typed cell more), is a copy of
+// the blank form, not a reply.
+bool bosKopya(const Analiz& sablon, const Analiz& cevap, const SutunHaritasi& harita);
+
+}  // namespace drv
