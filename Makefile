@@ -49,6 +49,7 @@ bench: native
 	@echo "analysis and identification, native:" && build/native/bench/analiz_bench
 	@echo "analysis and identification, WebAssembly:" && node build/wasm/bench/analiz-bench.js
 	@node bench/calisma/run.mjs
+	@node bench/birlestir/run.mjs
 
 # With a display the launcher opens its application window; without one it
 # serves the page and prints its address.

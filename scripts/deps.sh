@@ -16,7 +16,8 @@ debian_packages=(
   libboost1.81-dev nlohmann-json3-dev libstb-dev
   chromium
   g++-mingw-w64-x86-64-posix wine64
-  xvfb xauth procps fonts-liberation2 python3-fonttools
+  xvfb xauth procps time fonts-liberation2 python3-fonttools
+  libreoffice-calc-nogui libreoffice-writer-nogui  # produced files must open without repair
   clang libclang-rt-14-dev  # make fuzz (libFuzzer)
   ca-certificates
 )

@@ -3,7 +3,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, writeFileSync } from "node:fs";
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -48,4 +48,52 @@ test("analiz prints the analysed sheet, its column map and the sender found", ()
   const hatali = calistir("analiz", join(klasor, "bos_form.xlsx"), "--birim", "mahalle");
   assert.equal(hatali.status, 1);
   assert.equal(hatali.stderr, "Birim türü okul, ilce, il ya da birim olmalı.\n");
+});
+
+// LibreOffice, headless, as the outside check that a produced file opens
+// without repair; every sheet of a workbook becomes a CSV file.
+const soffice = (dosya, hedef, klasor) => {
+  const sonuc = spawnSync("soffice", ["--headless", `-env:UserInstallation=file://${klasor}/lo`,
+    "--convert-to", hedef, "--outdir", klasor, dosya], { encoding: "utf8", timeout: 120000 });
+  assert.equal(sonuc.status, 0, sonuc.stderr);
+};
+
+test("birlestir merges a folder into a workbook and a Word file that LibreOffice opens", () => {
+  const klasor = mkdtempSync(join(tmpdir(), "lorvek-birlestir-"));
+  const gonderen = join(kok, "tests/fixtures/engine/gonderen");
+  const cevaplar = join(klasor, "cevaplar");
+  mkdirSync(join(cevaplar, "Gazi Lisesi"), { recursive: true });
+  copyFileSync(join(gonderen, "baslik_kaymakamlik.xlsx"), join(cevaplar, "ataturk.xlsx"));
+  const gazi = "S.No;Adı Soyadı;Sınıfı;Not\n1;Ali Veli;9-A;60\n2;Zeynep Ak;9-B;75,5\n";
+  writeFileSync(join(cevaplar, "Gazi Lisesi", "cevap.csv"), gazi);
+  writeFileSync(join(cevaplar, "kopya.csv"), gazi);  // the same bytes again
+  copyFileSync(join(gonderen, "bos_form.xlsx"), join(cevaplar, "bos.xlsx"));
+  writeFileSync(join(cevaplar, "bozuk.xlsx"), "bu bir çalışma kitabı değil");
+  writeFileSync(join(cevaplar, "notlar.pdf"), "%PDF-1.4");
+
+  const xlsx = join(klasor, "birlesik.xlsx");
+  const docx = join(klasor, "birlesik.docx");
+  const sonuc = calistir("birlestir", "--sablon", join(gonderen, "bos_form.xlsx"),
+    "--gonderenler", join(gonderen, "gonderenler.csv"), "--cikti", xlsx, "--word", docx, cevaplar);
+  assert.equal(sonuc.status, 0, sonuc.stderr);
+  const satirlar = sonuc.stdout.trim().split("\n");
+  const satir = (ad) => satirlar.find((s) => s.startsWith(ad))?.split("\t");
+  assert.deepEqual(satir("ataturk.xlsx").slice(0, 4), ["ataturk.xlsx", "Birleşti", "Atatürk Ortaokulu (123456)", "başlık"]);
+  assert.deepEqual(satir("Gazi Lisesi - cevap.csv").slice(0, 3), ["Gazi Lisesi - cevap.csv", "Birleşti", "Gazi Lisesi (345678)"]);
+  assert.equal(satir("kopya.csv")[1], "Aynı dosya (atlandı)");
+  assert.equal(satir("bos.xlsx")[1], "Boş form (atlandı)");
+  assert.equal(satir("bozuk.xlsx")[1], "Okunamadı");
+  assert.ok(satir("bozuk.xlsx")[4].length > 0, "the Turkish reason is on the line");
+  assert.ok(satirlar.includes("notlar.pdf: desteklenmeyen tür"));
+  assert.match(satirlar.at(-1), /^Toplu yükleme özeti: 5 dosya · 2 birleşti/);
+
+  // Every sheet opens; the all-senders sheet sums what the replies hold.
+  soffice(xlsx, "csv:Text - txt - csv (StarCalc):44,34,UTF8,1,,0,false,true,false,false,false,-1", klasor);
+  const sayfalar = readdirSync(klasor).filter((a) => a.startsWith("birlesik-") && a.endsWith(".csv"));
+  assert.ok(sayfalar.includes("birlesik-Takip.csv"), sayfalar.join(", "));
+  const toplam = readFileSync(join(klasor, "birlesik-İlçe Toplam.csv"), "utf8").split("\n")
+    .find((s) => s.startsWith("TOPLAM"));
+  assert.equal(toplam.split(",").at(-1), "382.5");  // 85 + 72 + 90 + 60 + 75.5
+  soffice(docx, "txt:Text (encoded):UTF8", klasor);
+  assert.match(readFileSync(join(klasor, "birlesik.txt"), "utf8"), /Ayşe Yılmaz/);
 });

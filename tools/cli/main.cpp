@@ -10,6 +10,7 @@
 #include "app/engine/norm.hpp"
 #include "lib/error.hpp"
 #include "tools/cli/analiz_komutu.hpp"
+#include "tools/cli/birlestir_komutu.hpp"
 #include "tools/cli/dosya.hpp"
 
 namespace {
@@ -21,6 +22,10 @@ constexpr std::string_view kullanim =
     "  oku DOSYA     DOSYAdaki tabloları JSON olarak yazar\n"
     "  analiz DOSYA [--sablon BOŞ_FORM] [--gonderenler LİSTE] [--birim okul|ilce|il|birim]\n"
     "                başlık satırını, sütunları, boş forma göre eşleşmeyi ve gönderenini yazar\n"
+    "  birlestir --sablon BOŞ_FORM [--gonderenler LİSTE] [--birim okul|ilce|il|birim]\n"
+    "            --cikti ÇIKTI.xlsx [--word ÇIKTI.docx] CEVAP_YA_DA_KLASÖR...\n"
+    "                cevapları boş forma göre alır, birleşik tabloyu (ve Word dosyasını) yazar;\n"
+    "                her dosya için bir satır: ad, durum, gönderen, bulunduğu yer\n"
     "  surum         sürümü yazar\n";
 
 int oku(const std::string& yol) {
@@ -40,6 +45,7 @@ int main(int argc, char** argv) {
     }
     if (komut == "oku" && argc == 3) return oku(argv[2]);
     if (komut == "analiz" && argc >= 3) return cli::analizKomutu(argumanlar);
+    if (komut == "birlestir" && argc >= 3) return cli::birlestirKomutu(argumanlar);
     if (komut == "surum" && argc == 2) {
       std::cout << "lorvek-cli 1.7.7\n";
       return 0;

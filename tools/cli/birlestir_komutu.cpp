@@ -1,0 +1,221 @@
+#include "tools/cli/birlestir_komutu.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include "app/engine/birim.hpp"
+#include "app/engine/norm.hpp"
+#include "app/engine/okul_listesi.hpp"
+#include "app/workspace/dosya_ekle.hpp"
+#include "app/workspace/indir.hpp"
+#include "app/workspace/sablon_koy.hpp"
+#include "app/workspace/toplu_ozet.hpp"
+#include "lib/error.hpp"
+#include "tools/cli/dosya.hpp"
+
+namespace cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Secenekler {
+  std::string sablon, gonderenler, cikti, word;
+  drv::BirimTuru birim = drv::BirimTuru::okul;
+  std::vector<std::string> girdiler;
+};
+
+Secenekler secenekleriOku(const std::vector<std::string>& a) {
+  Secenekler s;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const bool degerVar = i + 1 < a.size();
+    if (a[i] == "--sablon" && degerVar) {
+      s.sablon = a[++i];
+    } else if (a[i] == "--gonderenler" && degerVar) {
+      s.gonderenler = a[++i];
+    } else if (a[i] == "--cikti" && degerVar) {
+      s.cikti = a[++i];
+    } else if (a[i] == "--word" && degerVar) {
+      s.word = a[++i];
+    } else if (a[i] == "--birim" && degerVar) {
+      const std::string& tur = a[++i];
+      if (tur != "okul" && tur != "ilce" && tur != "il" && tur != "birim") {
+        throw lib::Error("Birim türü okul, ilce, il ya da birim olmalı.");
+      }
+      s.birim = drv::birimTuruOku(tur);
+    } else if (!a[i].starts_with("--")) {
+      s.girdiler.push_back(a[i]);
+    } else {
+      throw lib::Error(std::string("Anlaşılmayan bağımsız değişken: ").append(a[i]));
+    }
+  }
+  if (s.sablon.empty()) throw lib::Error("Boş form (--sablon) belirtilmedi.");
+  if (s.cikti.empty()) throw lib::Error("Çıktı dosyası (--cikti) belirtilmedi.");
+  if (s.girdiler.empty()) throw lib::Error("Cevap dosyası ya da klasörü belirtilmedi.");
+  return s;
+}
+
+// The environment the core may not take for itself.
+drv::Ortam simdi() {
+  const auto an = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(an);
+  std::tm yerel{}, utc{};
+  localtime_r(&t, &yerel);
+  gmtime_r(&t, &utc);
+  const auto fark = static_cast<std::int32_t>((timegm(&yerel) - timegm(&utc)) / 60);
+  std::random_device rastgele;
+  return {std::chrono::duration_cast<std::chrono::milliseconds>(an.time_since_epoch()).count(), fark, rastgele()};
+}
+
+// A file's modification date as a UTC calendar date.
+std::optional<std::string> degisimTarihi(const fs::path& yol) {
+  std::error_code hata;
+  const auto zaman = fs::last_write_time(yol, hata);
+  if (hata) return std::nullopt;
+  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(zaman));
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char metin[16];
+  std::strftime(metin, sizeof metin, "%Y-%m-%d", &utc);
+  return std::string(metin);
+}
+
+struct Girdi {
+  fs::path yol;
+  std::string ad;  // the name the engine sees
+};
+
+bool desteklenir(const fs::path& yol) {
+  std::string uzanti = yol.extension().string();
+  for (char& c : uzanti) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  for (const char* u : {".xlsx", ".xlsm", ".xls", ".ods", ".docx", ".doc", ".csv"}) {
+    if (uzanti == u) return true;
+  }
+  return false;
+}
+
+bool gizli(const std::string& ad) { return ad.starts_with("~$") || ad.starts_with(".") || ad == "Thumbs.db"; }
+
+// Files of the arguments in order, folders walked in name order. A file in
+// a subfolder takes its folder's name in front ("Gazi İlkokulu - cevap.xlsx")
+// unless its name already holds it: the folder is often the sender.
+void topla(const Secenekler& s, std::vector<Girdi>& girdiler, std::vector<std::string>& atlananlar) {
+  for (const std::string& arguman : s.girdiler) {
+    const fs::path kok(arguman);
+    if (!fs::is_directory(kok)) {
+      girdiler.push_back({kok, dosyaAdi(arguman)});
+      continue;
+    }
+    std::vector<fs::path> yollar;
+    for (const auto& e : fs::recursive_directory_iterator(kok, fs::directory_options::skip_permission_denied)) {
+      if (e.is_regular_file()) yollar.push_back(e.path());
+    }
+    std::sort(yollar.begin(), yollar.end());
+    for (const fs::path& yol : yollar) {
+      std::string ad = yol.filename().string();
+      if (gizli(ad)) continue;
+      if (!desteklenir(yol)) {
+        atlananlar.push_back(ad.append(": desteklenmeyen tür"));
+        continue;
+      }
+      const fs::path klasor = yol.parent_path();
+      if (klasor != kok) {
+        const std::string klasorAdi = klasor.filename().string();
+        if (drv::norm(ad).find(drv::norm(klasorAdi)) == std::string::npos) ad = klasorAdi + " - " + ad;
+      }
+      girdiler.push_back({yol, ad});
+    }
+  }
+}
+
+void yaz(const std::string& yol, const std::vector<std::uint8_t>& bayt) {
+  std::ofstream dosya(yol, std::ios::binary | std::ios::trunc);
+  if (!dosya || !dosya.write(reinterpret_cast<const char*>(bayt.data()), static_cast<std::streamsize>(bayt.size()))) {
+    throw lib::Error(std::string("Dosya yazılamadı: ").append(yol));
+  }
+}
+
+std::string dosyaSatiri(const drv::Cevap& c, bool listeVar) {
+  std::string satir = drv::metinAlani(c.alanlar, "dosya");
+  satir.append("\t").append(drv::durumRozeti(c, listeVar)).append("\t");
+  const auto okul = c.alanlar.find("okul");
+  if (okul != c.alanlar.end() && okul->is_object()) {
+    satir.append(drv::metinAlani(*okul, "ad"));
+    const std::string& kod = drv::metinAlani(*okul, "kod");
+    if (!kod.empty()) satir.append(" (").append(kod).append(")");
+  } else if (!drv::metinAlani(c.alanlar, "gk").empty()) {
+    satir.append(drv::metinAlani(c.alanlar, "gk"));
+  }
+  // Where the sender was recognised, or where the name was found.
+  const std::string& yer = drv::metinAlani(c.alanlar, "tYer");
+  satir.append("\t").append(yer.empty() ? drv::metinAlani(c.alanlar, "gkYer") : yer);
+  const std::string& durum = drv::metinAlani(c.alanlar, "durum");
+  const auto sorunlar = c.alanlar.find("issues");
+  if ((durum == "OKUNAMADI" || durum == "BOZUK") && sorunlar != c.alanlar.end() && sorunlar->is_array() &&
+      !sorunlar->empty() && sorunlar->front().is_string()) {
+    satir.append("\t").append(sorunlar->front().get<std::string>());
+  }
+  return satir;
+}
+
+}  // namespace
+
+int birlestirKomutu(const std::vector<std::string>& argumanlar) {
+  const Secenekler s = secenekleriOku(argumanlar);
+  const drv::Ortam ortam = simdi();
+  drv::Calisma calisma = drv::yeniCalisma(ortam);
+  drv::Yazi& yazi = calisma.yazilar[0];
+  yazi.alanlar["birimTuru"] = std::string(drv::birimTuruAnahtari(s.birim));
+  yazi.alanlar["birimTuruElle"] = true;
+  yazi.alanlar["konu"] = fs::path(s.cikti).stem().string();
+  if (!s.gonderenler.empty()) {
+    drv::OkulListesi liste;
+    try {
+      liste = drv::okulListesiOku(dosyaOku(s.gonderenler), dosyaAdi(s.gonderenler));
+    } catch (const lib::Error& e) {
+      throw lib::Error(std::string("Kurum listesi okunamadı: ").append(e.what()));
+    }
+    lib::json::Tree okullar = lib::json::Tree::array();
+    for (const drv::Gonderen& g : liste.gonderenler) okullar.push_back({{"ad", g.ad}, {"kod", g.kod}, {"tur", g.tur}});
+    calisma.alanlar["okullar"] = std::move(okullar);
+    std::cerr << drv::okulListesiSayaci(liste.gonderenler.size()) << '\n';
+    if (!liste.tekrarKodlar.empty()) std::cerr << drv::tekrarKodUyarisi(liste.tekrarKodlar) << '\n';
+  }
+  const auto sablonBayt = dosyaOku(s.sablon);
+  std::cerr << drv::sablonKoy(calisma, yazi, sablonBayt, dosyaAdi(s.sablon), ortam) << '\n';
+
+  std::vector<Girdi> girdiler;
+  std::vector<std::string> atlananlar;
+  topla(s, girdiler, atlananlar);
+  drv::DosyaAlimi alim(calisma, 0);
+  for (const Girdi& g : girdiler) {
+    std::vector<std::uint8_t> bayt;
+    try {
+      bayt = dosyaOku(g.yol.string());
+    } catch (const lib::Error& e) {
+      atlananlar.push_back(std::string(g.ad).append(": ").append(e.what()));
+      continue;
+    }
+    alim.ekle({g.ad, bayt, degisimTarihi(g.yol)}, ortam);
+  }
+  alim.bitir(ortam);
+
+  const drv::Yazi& sonuc = calisma.yazilar[0];
+  const drv::TopluOzet ozet = drv::topluOzet(calisma, sonuc, atlananlar.size());
+  for (const drv::Cevap& c : sonuc.cevaplar) std::cout << dosyaSatiri(c, ozet.listeVar) << '\n';
+  for (const std::string& a : atlananlar) std::cout << a << '\n';
+  std::cout << drv::topluOzetSatiri(ozet, drv::etiket(drv::Etiket::sayim, s.birim)) << '\n';
+
+  std::string not_;
+  yaz(s.cikti, drv::birlesikKitapIndir(calisma, sonuc, &not_).bytes);
+  if (!not_.empty()) std::cerr << not_ << '\n';
+  if (!s.word.empty()) yaz(s.word, drv::wordIndir(calisma, sonuc).front().bytes);
+  return 0;
+}
+
+}  // namespace cli
