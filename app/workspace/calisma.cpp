@@ -1,5 +1,6 @@
 #include "app/workspace/calisma.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace drv {
@@ -58,8 +59,11 @@ bool gecerli(const Calisma& calisma) {
 }
 
 std::size_t aktifIndeks(const Calisma& calisma) {
+  // Any whole, non-negative number: the repair writes it signed, a load
+  // gives it unsigned, a restore may give it as a float.
   const auto a = calisma.alanlar.find("aktif");
-  const std::size_t i = a != calisma.alanlar.end() && a->is_number_unsigned() ? a->get<std::size_t>() : 0;
+  const double sayi = a != calisma.alanlar.end() && a->is_number() ? a->get<double>() : 0;
+  const std::size_t i = sayi >= 1 ? static_cast<std::size_t>(std::min(sayi, 1e15)) : 0;
   return calisma.yazilar.empty() ? 0 : std::min(i, calisma.yazilar.size() - 1);
 }
 

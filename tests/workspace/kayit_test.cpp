@@ -105,6 +105,7 @@ TEST(Calisma, TheOpenFormIndexStaysInRange) {
     Calisma c = oku(std::string(R"({"okullar":[],"yazilar":[{},{},{}],"aktif":)") + aktif + "}");
     aktifSinirla(c);
     EXPECT_EQ(c.alanlar["aktif"], beklenen) << aktif;
+    EXPECT_EQ(aktifIndeks(c), static_cast<std::size_t>(beklenen)) << aktif;  // the form that opens
   }
 }
 

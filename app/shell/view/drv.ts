@@ -40,8 +40,87 @@ export interface Hata {
   hata: string;
 }
 
+export interface KurumBilgisi {
+  ad: string;
+  kod: string;
+  il: string;
+  ilce: string;
+}
+
+/** A form card: its title ("Form 2" when no subject) and its progress line. */
+export interface FormKarti {
+  baslik: string;
+  ozet: string;
+}
+
+/**
+ * The workspace record, held in the core; the page changes it only through
+ * these operations and stores the text `kaydet` gives.
+ */
+export interface CalismaOturumu {
+  /** Start-up: the newer valid of the two stored texts replaces the fresh workspace, repaired; which store won, or null when neither is usable. */
+  yukle(veritabani: string | null, yerel: string | null): "veritabani" | "yerel" | null;
+  /** The placeholder-institution clean-up, once; true when it removed one. */
+  kurumVarsayilanTemizle(): boolean;
+  /** The whole record as JSON text to store, `kayitZamani` set to `simdiMs` first. "" only when it could not be made: a failed save, store nothing. */
+  kaydet(simdiMs: number): string;
+  /** `kayitZamani` of the record in memory (0 when never saved). */
+  kayitZamani(): number;
+  /** `kayitZamani` of a stored text: -1 when missing or unreadable, 0 without the field. */
+  metinKayitZamani(metin: string | null): number;
+  /** "Lorvek_yedek_2026-12-15.json" for that moment's UTC date. */
+  yedekAdi(simdiMs: number): string;
+  /** Restore: "Yedek yüklendi: 2 form, 15 gönderen.", or the error with the workspace unchanged. */
+  yedekYukle(metin: string): string | Hata;
+  aktif(): number;
+  formAc(indeks: number): void;
+  kartlar(): FormKarti[];
+  yeniYazi(): void;
+  adliYeniYazi(ad: string): void | Hata;
+  yaziSil(): string;
+  formSil(indeks: number): string | Hata;
+  tplKaldir(): string;
+  herSeyiSifirla(kurumDa: boolean): string;
+  kurum(): KurumBilgisi | null;
+  kurumKaydet(ad: string, kod: string, il: string, ilce: string): string | Hata;
+  /** "Kaydedildi 06:23:05" (local time) or the failure text. */
+  kayitDurumu(basarili: boolean): string;
+}
+
+/** What the core may not take for itself: the clock, the time zone and chance. */
+export interface Ortam {
+  simdiMs: number;
+  saatFarkiDakika: number;
+  rastgele: number;
+}
+
+/** The core's session object; every result as the facade hands it on, or {hata}. */
+export interface CalismaOturumuHam {
+  yukle(veritabani: string | null, yerel: string | null, ortam: Ortam): "veritabani" | "yerel" | null | Hata;
+  kurumVarsayilanTemizle(): boolean | Hata;
+  kaydet(simdiMs: number): string | Hata;
+  kayitZamani(): number;
+  metinKayitZamani(metin: string | null): number;
+  yedekAdi(simdiMs: number): string;
+  yedekYukle(metin: string, ortam: Ortam): string | Hata;
+  aktif(): number;
+  formAc(indeks: number): void;
+  kartlar(): FormKarti[] | Hata;
+  yeniYazi(ortam: Ortam): undefined | Hata;
+  adliYeniYazi(ad: string, ortam: Ortam): undefined | Hata;
+  yaziSil(ortam: Ortam): string | Hata;
+  formSil(indeks: number, ortam: Ortam): string | Hata;
+  tplKaldir(): string | Hata;
+  herSeyiSifirla(kurumDa: boolean, ortam: Ortam): string | Hata;
+  kurum(): KurumBilgisi | null;
+  kurumKaydet(ad: string, kod: string, il: string, ilce: string): string | Hata;
+  kayitDurumu(basarili: boolean, ortam: Ortam): string;
+  delete(): void;
+}
+
 /** The raw module that the core's WebAssembly build exposes. */
 export interface LorvekCore {
+  CalismaOturumu: new (ortam: Ortam) => CalismaOturumuHam;
   norm(value: Deger): string;
   lev(a: string, b: string): number;
   sim(a: string, b: string): number;
@@ -72,6 +151,8 @@ export interface Drv {
   readonly BASLIK_ES: readonly (readonly string[])[];
   /** Reads a file the user gave; a reading error comes back as its message. */
   kaynakOku(bytes: Uint8Array, ad: string): Kaynak | Hata;
+  /** The page's one workspace session. */
+  readonly calisma: CalismaOturumu;
 }
 
 const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
@@ -100,6 +181,64 @@ function dondur<T>(value: T): T {
   return value;
 }
 
+function hataMi(value: unknown): value is Hata {
+  return typeof value === "object" && value !== null && "hata" in value;
+}
+
+function simdikiOrtam(): Ortam {
+  return {
+    simdiMs: Date.now(),
+    saatFarkiDakika: -new Date().getTimezoneOffset(),
+    rastgele: crypto.getRandomValues(new Uint32Array(1))[0],
+  };
+}
+
+function yaDaNull(value: string | null | undefined): string | null {
+  return typeof value === "string" ? metin(value) : null;
+}
+
+// An operation whose contract is a message: a failure is shown as its text.
+function mesaj(value: string | Hata): string {
+  return hataMi(value) ? value.hata : value;
+}
+
+export function calismaOturumu(core: LorvekCore, ortam: () => Ortam = simdikiOrtam): CalismaOturumu {
+  const ham = new core.CalismaOturumu(ortam());
+  return Object.freeze({
+    yukle: (veritabani: string | null, yerel: string | null) => {
+      const depo = ham.yukle(yaDaNull(veritabani), yaDaNull(yerel), ortam());
+      return hataMi(depo) ? null : depo;
+    },
+    kurumVarsayilanTemizle: () => ham.kurumVarsayilanTemizle() === true,
+    kaydet: (simdiMs: number) => {
+      const json = ham.kaydet(simdiMs);
+      return hataMi(json) ? "" : json;
+    },
+    kayitZamani: () => ham.kayitZamani(),
+    metinKayitZamani: (text: string | null) => ham.metinKayitZamani(yaDaNull(text)),
+    yedekAdi: (simdiMs: number) => ham.yedekAdi(simdiMs),
+    yedekYukle: (text: string) => ham.yedekYukle(metin(text), ortam()),
+    aktif: () => ham.aktif(),
+    formAc: (indeks: number) => ham.formAc(Number(indeks)),
+    kartlar: () => {
+      const kartlar = ham.kartlar();
+      return hataMi(kartlar) ? [] : kartlar;
+    },
+    yeniYazi: () => {
+      ham.yeniYazi(ortam());
+    },
+    adliYeniYazi: (ad: string) => ham.adliYeniYazi(metin(ad), ortam()),
+    yaziSil: () => mesaj(ham.yaziSil(ortam())),
+    formSil: (indeks: number) => ham.formSil(Number(indeks), ortam()),
+    tplKaldir: () => mesaj(ham.tplKaldir()),
+    herSeyiSifirla: (kurumDa: boolean) => mesaj(ham.herSeyiSifirla(kurumDa === true, ortam())),
+    kurum: () => ham.kurum(),
+    kurumKaydet: (ad: string, kod: string, il: string, ilce: string) =>
+      ham.kurumKaydet(metin(ad), metin(kod ?? ""), metin(il ?? ""), metin(ilce ?? "")),
+    kayitDurumu: (basarili: boolean) => ham.kayitDurumu(basarili === true, ortam()),
+  });
+}
+
 export function drvOlustur(core: LorvekCore): Drv {
   const baslikEs = dondur(JSON.parse(core.baslikEs()) as string[][]);
   return Object.freeze({
@@ -116,5 +255,6 @@ export function drvOlustur(core: LorvekCore): Drv {
     BASLIK_ES: baslikEs,
     kaynakOku: (bytes: Uint8Array, ad: string) =>
       JSON.parse(core.kaynakOku(bytes, metin(ad))) as Kaynak | Hata,
+    calisma: calismaOturumu(core),
   });
 }

@@ -1,0 +1,246 @@
+// The workspace session as the page sees it: one record held in the core,
+// changed only through these operations. The clock, time zone and chance
+// come from the caller with each operation that needs them. Failures come
+// back as {hata: message}; no exception crosses into JavaScript.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <new>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/workspace/calisma.hpp"
+#include "app/workspace/calisma_json.hpp"
+#include "app/workspace/formlar.hpp"
+#include "app/workspace/gunluk.hpp"
+#include "app/workspace/kartlar.hpp"
+#include "app/workspace/kayit.hpp"
+#include "app/workspace/kayit_zamani.hpp"
+#include "lib/error.hpp"
+#include "lib/text/civil_date.hpp"
+
+namespace {
+
+using emscripten::val;
+
+val hata(const std::string& mesaj) {
+  val o = val::object();
+  o.set("hata", mesaj);
+  return o;
+}
+
+// Runs an operation; a failure becomes its message, so the page never sees
+// an exception of the core.
+template <class F>
+val korumali(F&& islem) {
+  try {
+    return islem();
+  } catch (const lib::Error& e) {
+    return hata(e.what());
+  } catch (const std::bad_alloc&) {
+    return hata("İşlem için bellek yetmedi.");
+  } catch (const std::exception&) {
+    return hata("İşlem tamamlanamadı.");
+  }
+}
+
+double sayi(const val& v) {
+  return v.typeOf().as<std::string>() == "number" ? v.as<double>() : std::nan("");
+}
+
+// {simdiMs, saatFarkiDakika, rastgele} as the page reads them.
+drv::Ortam ortamOf(const val& v) {
+  drv::Ortam o;
+  if (!v.isNull() && !v.isUndefined()) {
+    const double ms = sayi(v["simdiMs"]);
+    const double fark = sayi(v["saatFarkiDakika"]);
+    const double r = sayi(v["rastgele"]);
+    if (std::isfinite(ms) && std::fabs(ms) < 9e15) o.simdiMs = static_cast<std::int64_t>(ms);
+    if (std::isfinite(fark) && std::fabs(fark) <= 24 * 60) o.saatFarkiDakika = static_cast<std::int32_t>(fark);
+    if (std::isfinite(r) && r >= 0 && r < 4294967296.0) o.rastgele = static_cast<std::uint32_t>(r);
+  }
+  return o;
+}
+
+std::optional<std::string> metinOf(const val& v) {
+  if (v.typeOf().as<std::string>() != "string") return std::nullopt;
+  return v.as<std::string>();
+}
+
+// The backup name of a moment: its UTC calendar date.
+std::string yedekAdiAn(double simdiMs) {
+  constexpr double gunMs = 86'400'000;
+  const double gun = std::isfinite(simdiMs) ? std::floor(simdiMs / gunMs) : 0;
+  const lib::text::CivilDate t = lib::text::civil_from_days(static_cast<std::int64_t>(gun));
+  return drv::yedekAdi(static_cast<int>(t.year), t.month, t.day);
+}
+
+// Clamps `aktif` and keeps it unsigned: the clamp writes a signed number,
+// which the open-form lookup would read as form 0.
+void aktifIsaretsiz(drv::Calisma& calisma) {
+  drv::aktifSinirla(calisma);
+  lib::json::Tree& a = calisma.alanlar["aktif"];
+  if (a.is_number_integer() && !a.is_number_unsigned() && a.get<std::int64_t>() >= 0) {
+    a = a.get<std::uint64_t>();
+  }
+}
+
+void onarVeSinirla(drv::Calisma& calisma, const drv::Ortam& ortam) {
+  drv::onar(calisma, ortam);
+  aktifIsaretsiz(calisma);
+}
+
+class CalismaOturumu {
+ public:
+  explicit CalismaOturumu(const val& ortam) : calisma_(drv::yeniCalisma(ortamOf(ortam))) {}
+
+  val yukle(const val& veritabani, const val& yerel, const val& ortam) {
+    return korumali([&] {
+      auto secilen = drv::kopyaSec(metinOf(veritabani), metinOf(yerel));
+      if (!secilen) return val::null();
+      onarVeSinirla(secilen->calisma, ortamOf(ortam));
+      calisma_ = std::move(secilen->calisma);
+      return val(secilen->depo == drv::Depo::veritabani ? "veritabani" : "yerel");
+    });
+  }
+
+  val kurumVarsayilanTemizle() {
+    return korumali([&] { return val(drv::kurumVarsayilanTemizle(calisma_)); });
+  }
+
+  val kaydet(double simdiMs) {
+    return korumali([&] {
+      const double onceki = drv::kayitZamani(calisma_);
+      drv::kayitZamaniKoy(calisma_, simdiMs);
+      try {
+        return val(drv::calismaJson(calisma_));
+      } catch (...) {
+        drv::kayitZamaniKoy(calisma_, onceki);  // nothing was saved
+        throw;
+      }
+    });
+  }
+
+  double kayitZamani() const { return drv::kayitZamani(calisma_); }
+
+  double metinKayitZamani(const val& metin) const {
+    const auto m = metinOf(metin);
+    return m ? drv::metinKayitZamani(*m) : -1;
+  }
+
+  std::string yedekAdi(double simdiMs) const { return yedekAdiAn(simdiMs); }
+
+  val yedekYukle(const std::string& metin, const val& ortam) {
+    return korumali([&] {
+      drv::Calisma yeni = drv::yedekOku(metin);
+      onarVeSinirla(yeni, ortamOf(ortam));
+      calisma_ = std::move(yeni);
+      return val(drv::yedekYuklendiMesaji(calisma_));
+    });
+  }
+
+  double aktif() const { return static_cast<double>(drv::aktifIndeks(calisma_)); }
+
+  void formAc(double indeks) {
+    calisma_.alanlar["aktif"] = std::isfinite(indeks) ? indeks : 0.0;
+    aktifIsaretsiz(calisma_);
+  }
+
+  val kartlar() const {
+    return korumali([&] {
+      val liste = val::array();
+      for (const drv::FormKarti& k : drv::formKartlari(calisma_)) {
+        val kart = val::object();
+        kart.set("baslik", k.baslik);
+        kart.set("ozet", k.ozet);
+        liste.call<void>("push", kart);
+      }
+      return liste;
+    });
+  }
+
+  val yeniYazi(const val& ortam) {
+    return korumali([&] {
+      drv::yeniYazi(calisma_, ortamOf(ortam));
+      return val::undefined();
+    });
+  }
+
+  val adliYeniYazi(const std::string& ad, const val& ortam) {
+    return korumali([&] {
+      drv::adliYeniYazi(calisma_, ad, ortamOf(ortam));
+      return val::undefined();
+    });
+  }
+
+  val yaziSil(const val& ortam) {
+    return korumali([&] { return val(drv::yaziSil(calisma_, ortamOf(ortam))); });
+  }
+
+  val formSil(double indeks, const val& ortam) {
+    return korumali([&] {
+      if (!(indeks >= 0) || std::trunc(indeks) != indeks || indeks >= 4294967296.0) {
+        throw lib::Error("Form bulunamadı.");
+      }
+      return val(drv::formSil(calisma_, static_cast<std::size_t>(indeks), ortamOf(ortam)));
+    });
+  }
+
+  val tplKaldir() {
+    return korumali([&] { return val(drv::tplKaldir(calisma_)); });
+  }
+
+  val herSeyiSifirla(bool kurumDa, const val& ortam) {
+    return korumali([&] { return val(drv::herSeyiSifirla(calisma_, kurumDa, ortamOf(ortam))); });
+  }
+
+  val kurum() const {
+    const auto k = calisma_.alanlar.find("kurum");
+    if (k == calisma_.alanlar.end() || !k->is_object()) return val::null();
+    val o = val::object();
+    for (const char* alan : {"ad", "kod", "il", "ilce"}) o.set(alan, drv::metinAlani(*k, alan));
+    return o;
+  }
+
+  val kurumKaydet(const std::string& ad, const std::string& kod, const std::string& il,
+                  const std::string& ilce) {
+    return korumali([&] { return val(drv::kurumKaydet(calisma_, ad, kod, il, ilce)); });
+  }
+
+  std::string kayitDurumu(bool basarili, const val& ortam) const {
+    return drv::kayitDurumu(basarili, ortamOf(ortam));
+  }
+
+ private:
+  drv::Calisma calisma_;
+};
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(calisma) {
+  emscripten::class_<CalismaOturumu>("CalismaOturumu")
+      .constructor<const val&>()
+      .function("yukle", &CalismaOturumu::yukle)
+      .function("kurumVarsayilanTemizle", &CalismaOturumu::kurumVarsayilanTemizle)
+      .function("kaydet", &CalismaOturumu::kaydet)
+      .function("kayitZamani", &CalismaOturumu::kayitZamani)
+      .function("metinKayitZamani", &CalismaOturumu::metinKayitZamani)
+      .function("yedekAdi", &CalismaOturumu::yedekAdi)
+      .function("yedekYukle", &CalismaOturumu::yedekYukle)
+      .function("aktif", &CalismaOturumu::aktif)
+      .function("formAc", &CalismaOturumu::formAc)
+      .function("kartlar", &CalismaOturumu::kartlar)
+      .function("yeniYazi", &CalismaOturumu::yeniYazi)
+      .function("adliYeniYazi", &CalismaOturumu::adliYeniYazi)
+      .function("yaziSil", &CalismaOturumu::yaziSil)
+      .function("formSil", &CalismaOturumu::formSil)
+      .function("tplKaldir", &CalismaOturumu::tplKaldir)
+      .function("herSeyiSifirla", &CalismaOturumu::herSeyiSifirla)
+      .function("kurum", &CalismaOturumu::kurum)
+      .function("kurumKaydet", &CalismaOturumu::kurumKaydet)
+      .function("kayitDurumu", &CalismaOturumu::kayitDurumu);
+}
