@@ -5,5 +5,8 @@ declare global {
   const createLorvekCore: () => Promise<LorvekCore>;
   interface Window {
     DRV?: Drv;
+    /** Set once the workspace has loaded; later features wait for it. */
+    DRV_HAZIR?: boolean;
+    DRV_BILGI_TOAST?: (text: string) => void;
   }
 }

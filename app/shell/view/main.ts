@@ -1,23 +1,97 @@
-// Page start-up: load the core, expose the DRV facade, report failures in the
-// message line.
+// Page start-up, in order: the core and its DRV facade; the workspace load
+// and the screens, then DRV_HAZIR; then the pieces that wait for it (the
+// tool menu).
+import { aracMenusuKur } from "./arac_menusu";
+import { depoAc, vtOku, yerelOku } from "./depo";
 import { drvOlustur } from "./drv";
-import { el } from "./dom";
+import { formEkraniCiz } from "./form_ekrani";
+import { gelismisCiz } from "./gelismis";
+import { kartlariCiz } from "./kartlar";
+import { kayitServisiKur } from "./kayit_servisi";
+import { kurumKutusu } from "./kurum";
+import { DRV_BILGI_TOAST, msg } from "./mesaj";
+import { pencereYoneticisi } from "./pencere";
+import { anaSayfaBagi, sekmeAdi, sekmeGoster, sekmeleriKur, suankiSekme } from "./sekmeler";
+import { bul } from "./dom";
+import { guvenli, renderSonrasi, type Uygulama } from "./uygulama";
 
-function mesajGoster(text: string, hata: boolean): void {
-  const line = document.getElementById("msg");
-  if (!line) return;
-  line.replaceChildren(el("span", text));
-  line.classList.toggle("hata", hata);
+function ekran(app: Uygulama, formEkrani: boolean): void {
+  const kurumYok = !app.oturum.kurum();
+  const kurumYer = bul("kurumYer");
+  kurumYer.replaceChildren(...(kurumYok ? [kurumKutusu(app)] : []));
+  bul("hero").hidden = formEkrani;
+  bul("kartlar").hidden = formEkrani;
+  bul("formEkran").hidden = !formEkrani;
+  if (formEkrani) {
+    bul("kartlar").replaceChildren();
+    formEkraniCiz(app);
+  } else {
+    bul("formEkran").replaceChildren();
+    kartlariCiz(app);
+  }
+  gelismisCiz(app);
+  for (const ek of renderSonrasi) guvenli(ek);
 }
 
 async function basla(): Promise<void> {
   const core = await createLorvekCore();
-  window.DRV = drvOlustur(core);
+  const drv = drvOlustur(core);
+  window.DRV = drv;
+  window.DRV_BILGI_TOAST = DRV_BILGI_TOAST;
+  pencereYoneticisi();
+
+  const oturum = drv.calisma;
+  const depo = await depoAc();
+  const hangisi = oturum.yukle(await vtOku(depo.vt), yerelOku());
+  const temizlendi = oturum.kurumVarsayilanTemizle();
+
+  let formEkrani = false;
+  const app: Uygulama = {
+    oturum,
+    kaydet: () => servis.kaydet(),
+    simdiKaydet: () => servis.simdiKaydet(),
+    render: () => ekran(app, formEkrani),
+    formEkraniAcik: () => formEkrani,
+    formAc(indeks) {
+      oturum.formAc(indeks);
+      if (suankiSekme() !== "formlar") {
+        msg("");
+        sekmeGoster("formlar");
+      }
+      formEkrani = true;
+      servis.kaydet();
+      app.render();
+      window.scrollTo(0, 0);
+    },
+    formlaraDon() {
+      formEkrani = false;
+      app.render();
+    },
+    sekme(ad) {
+      const hedef = sekmeAdi(ad);
+      if (hedef !== suankiSekme()) msg("");
+      formEkrani = false;
+      sekmeGoster(hedef);
+      app.render();
+      window.scrollTo(0, 0);
+    },
+  };
+  // Another window's copy may have other forms: start again from the cards.
+  const servis = kayitServisiKur(oturum, depo, () => app.formlaraDon());
+  if (temizlendi) servis.kaydet();
+
+  sekmeleriKur((ad) => app.sekme(ad));
+  sekmeGoster("formlar");
+  app.render();
+  msg(hangisi ? "Önceki çalışmanız yüklendi." : "Hazır.");
+  window.DRV_HAZIR = true;
   document.documentElement.dataset.drv = "hazir";
-  mesajGoster("Hazır.", false);
+
+  guvenli(() => anaSayfaBagi(() => app.sekme("formlar")));
+  guvenli(aracMenusuKur);
 }
 
 basla().catch((err: unknown) => {
   const neden = err instanceof Error ? err.message : String(err);
-  mesajGoster("Uygulama çekirdeği yüklenemedi: " + neden, true);
+  msg("Uygulama çekirdeği yüklenemedi: " + neden, "hata");
 });

@@ -1,0 +1,45 @@
+// The one download step. Later features (name cleaning, extra sheets, the
+// preview) join as links of an ordered list; each link either finishes the
+// download itself or passes it on. A failing link is skipped, so the file
+// still reaches the user through the links after it.
+
+export interface Indirme {
+  blob: Blob;
+  ad: string;
+}
+
+/** A link: handle the download (return true) or change it and pass it on (return false). */
+export type IndirmeHalkasi = (indirme: Indirme) => boolean | Promise<boolean>;
+
+const halkalar: { ad: string; is: IndirmeHalkasi }[] = [];
+
+/** Adds a link before the plain save; links run in the order added. */
+export function indirmeHalkasiEkle(ad: string, is: IndirmeHalkasi): void {
+  halkalar.push({ ad, is });
+}
+
+function kaydetBaglanti(indirme: Indirme): void {
+  const url = URL.createObjectURL(indirme.blob);
+  const a = document.createElement("a");
+  a.href = url;
+  a.download = indirme.ad;
+  a.style.display = "none";
+  document.body.append(a);
+  a.click();
+  a.remove();
+  // The browser has taken the file once the click is handled.
+  window.setTimeout(() => URL.revokeObjectURL(url), 30000);
+}
+
+/** Hands a file to the user. */
+export async function indirBlob(blob: Blob, ad: string): Promise<void> {
+  const indirme: Indirme = { blob, ad };
+  for (const halka of halkalar) {
+    try {
+      if (await halka.is(indirme)) return;
+    } catch (err) {
+      console.warn(`indirme halkası ${halka.ad}:`, err);
+    }
+  }
+  kaydetBaglanti(indirme);
+}
