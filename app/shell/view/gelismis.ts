@@ -5,7 +5,7 @@ import { indirBlob } from "./indir";
 import { kurumKutusu, kurumOzeti } from "./kurum";
 import { msg } from "./mesaj";
 import { onayKoy } from "./onay";
-import type { Uygulama } from "./uygulama";
+import { sonucuGoster, type Uygulama } from "./uygulama";
 
 const IPUCU = "(kurum bilgileri ve gönderen listesi, form seçimi, konu ve tarih, formsuz yazı, sütun eşleme, önizleme ve düzenleme, takip ve cevap oranı, denetim, yedek)";
 const SIL_ETIKETI = "− Bu formu sil";
@@ -83,14 +83,7 @@ function yedek(app: Uygulama): HTMLElement {
     const secilen = dosya.files?.[0];
     dosya.value = "";
     if (!secilen) return;
-    const sonuc = app.oturum.yedekYukle(await secilen.text());
-    if (typeof sonuc !== "string") {
-      msg(sonuc.hata, "hata");
-      return;
-    }
-    app.kaydet();
-    app.render();
-    msg(sonuc);
+    sonucuGoster(app, app.oturum.yedekYukle(await secilen.text()), () => app.render());
   });
   return kutu(
     "div",

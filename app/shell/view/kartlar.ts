@@ -4,7 +4,7 @@ import { bul, dugme, el, kutu } from "./dom";
 import { msg } from "./mesaj";
 import { onayKoy } from "./onay";
 import { suankiSekme } from "./sekmeler";
-import type { Uygulama } from "./uygulama";
+import { sonucuGoster, type Uygulama } from "./uygulama";
 
 let yeniFormAcik = false;
 
@@ -57,14 +57,7 @@ function kart(app: Uygulama, indeks: number, baslik: string, ozet: string): HTML
   ac.addEventListener("click", () => app.formAc(indeks));
   const sil = el("div", undefined, { class: "kart-sil" });
   onayKoy(sil, "× Formu sil", () => {
-    const sonuc = app.oturum.formSil(indeks);
-    if (typeof sonuc !== "string") {
-      msg(sonuc.hata, "hata");
-      return;
-    }
-    app.kaydet();
-    app.formlaraDon();
-    msg(sonuc);
+    sonucuGoster(app, app.oturum.formSil(indeks), () => app.formlaraDon());
   });
   return kutu("div", { class: "kart", "data-indeks": String(indeks) }, ac, sil);
 }

@@ -1,8 +1,7 @@
 // The institution box: at the top of the cards screen until a name is
 // stored, then inside the advanced section.
 import { dugme, el, kutu } from "./dom";
-import { msg } from "./mesaj";
-import type { Uygulama } from "./uygulama";
+import { sonucuGoster, type Uygulama } from "./uygulama";
 
 const ILK_KURULUM = "İlk kurulum: kurumunuzun ya da biriminizin adını bir kez kaydedin.";
 
@@ -34,13 +33,7 @@ export function kurumKutusu(app: Uygulama): HTMLElement {
     ),
     dugme("Kurum bilgilerini kaydet", () => {
       const sonuc = app.oturum.kurumKaydet(deger("kAd"), deger("kKod"), deger("kIl"), deger("kIlce"));
-      if (typeof sonuc !== "string") {
-        msg(sonuc.hata, "hata");
-        return;
-      }
-      app.kaydet();
-      app.render();
-      msg(sonuc);
+      sonucuGoster(app, sonuc, () => app.render());
     }, { id: "kKaydet" }),
   );
   return kutuEl;

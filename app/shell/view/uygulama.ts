@@ -1,6 +1,7 @@
 // What the screens share: the workspace session, the save request and the
 // screen switches. Built once at start-up and handed to every screen module.
-import type { CalismaOturumu } from "./drv";
+import type { CalismaOturumu, Hata } from "./drv";
+import { msg } from "./mesaj";
 
 export type SekmeAdi = "formlar" | "tekrar" | "takvim" | "pdf" | "gorunum";
 
@@ -28,4 +29,19 @@ export function guvenli(is: () => void): void {
   } catch (err) {
     console.warn(err);
   }
+}
+
+/**
+ * The outcome of a workspace operation: its error in the error style and
+ * nothing else, or, once the change is saved and `sonra` has redrawn, its
+ * message.
+ */
+export function sonucuGoster(app: Uygulama, sonuc: string | Hata, sonra: () => void): void {
+  if (typeof sonuc !== "string") {
+    msg(sonuc.hata, "hata");
+    return;
+  }
+  app.kaydet();
+  sonra();
+  msg(sonuc);
 }
