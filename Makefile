@@ -50,6 +50,7 @@ bench: native
 	@echo "analysis and identification, WebAssembly:" && node build/wasm/bench/analiz-bench.js
 	@node bench/calisma/run.mjs
 	@node bench/birlestir/run.mjs
+	@node bench/sayfa/run.mjs
 
 # With a display the launcher opens its application window; without one it
 # serves the page and prints its address.
