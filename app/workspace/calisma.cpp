@@ -76,6 +76,14 @@ const std::string& metinAlani(const Tree& kayit, const char* alan) {
   return a != kayit.end() && a->is_string() ? a->get_ref<const std::string&>() : bos;
 }
 
+BirimTuru yaziBirimTuru(const Yazi& yazi) { return birimTuruOku(metinAlani(yazi.alanlar, "birimTuru")); }
+
+bool gonderenVar(const Cevap& cevap) {
+  if (!cevap.alanlar.is_object()) return false;
+  const auto okul = cevap.alanlar.find("okul");
+  return okul != cevap.alanlar.end() && okul->is_object();
+}
+
 SutunHaritasi cevapHaritasi(const Cevap& cevap) {
   SutunHaritasi harita;
   if (!cevap.alanlar.is_object()) return harita;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/engine/analiz.hpp"
+#include "app/engine/birim.hpp"
 #include "app/engine/karsilastir.hpp"
 #include "app/engine/kaynak.hpp"
 #include "app/workspace/ortam.hpp"
@@ -57,6 +58,12 @@ bool gecerli(const Calisma& calisma);
 // and the open form.
 std::size_t aktifIndeks(const Calisma& calisma);
 Yazi& acikYazi(Calisma& calisma);
+
+// The form's unit type (`birimTuru`, okul when unset).
+BirimTuru yaziBirimTuru(const Yazi& yazi);
+
+// Whether a reply is attributed to a sender (`okul` holds a record).
+bool gonderenVar(const Cevap& cevap);
 
 // A reply's column map (`map`: blank-form column → reply column, keys as
 // texts), and storing one.

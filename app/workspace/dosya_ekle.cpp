@@ -6,7 +6,6 @@
 #include "app/engine/baslik.hpp"
 #include "app/engine/esle.hpp"
 #include "app/engine/kaynak.hpp"
-#include "app/engine/norm.hpp"
 #include "app/engine/sayi.hpp"
 #include "app/workspace/birlesim_cevaplari.hpp"
 #include "app/workspace/gunluk.hpp"
@@ -35,10 +34,8 @@ std::string birlestir(const std::vector<std::string>& parcalar) {
   return s;
 }
 
-bool siraNoBasligi(std::string_view anahtar) {
-  return anahtar == "s no" || anahtar == "sno" || anahtar == "s n" || anahtar == "sn" || anahtar == "sira no" ||
-         anahtar == "sira" || anahtar == "no";
-}
+// The row-number columns the unfilled-copy test leaves out.
+bool siraNoBasligi(std::string_view anahtar) { return siraBasligi(anahtar) || anahtar == "no"; }
 
 // The record's fields in the order the page writes them.
 Tree yeniKayit(std::string_view dosya, std::string_view tarih) {

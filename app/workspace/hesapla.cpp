@@ -17,8 +17,6 @@ using lib::json::Tree;
 
 namespace {
 
-BirimTuru birimTuru(const Yazi& yazi) { return birimTuruOku(metinAlani(yazi.alanlar, "birimTuru")); }
-
 bool birlestirilir(const Yazi& yazi) { return yazi.tpl && !bayrakAlani(yazi.alanlar, "formsuz"); }
 
 // Same-person merge is on unless the output options switch it off.
@@ -51,7 +49,7 @@ std::vector<YerlesimSutunu> yerlesimSutunlari(const Calisma& calisma, const Yazi
 Hesaplama hesapla(const Calisma& calisma, const Yazi& yazi) {
   Hesaplama h;
   if (!birlestirilir(yazi)) return h;
-  const BirimTuru tur = birimTuru(yazi);
+  const BirimTuru tur = yaziBirimTuru(yazi);
   const bool listeVar = gonderenListesiVar(calisma, yazi);
   // The split names live only as long as this computation.
   const AlinanCevaplar alinan = birlesimCevaplari(calisma, yazi);
@@ -116,12 +114,12 @@ Hesaplama tablolar(const Calisma& calisma, const Yazi& yazi) {
 
 Tablo yaziTakip(const Calisma& calisma, const Yazi& yazi) {
   const std::vector<Gonderen> liste = gonderenler(calisma, yazi);
-  return takip(liste, yaziDurumlari(calisma, yazi), metinAlani(yazi.alanlar, "gon"), birimTuru(yazi));
+  return takip(liste, yaziDurumlari(calisma, yazi), metinAlani(yazi.alanlar, "gon"), yaziBirimTuru(yazi));
 }
 
 GrupToplayici yaziGrupToplayici(const Calisma& calisma, const Yazi& yazi) {
   if (!birlestirilir(yazi)) return {};
-  return grupToplayici({yazi.tplKaynak, yazi.tpl}, birlesimCevaplari(calisma, yazi).cevaplar, birimTuru(yazi),
+  return grupToplayici({yazi.tplKaynak, yazi.tpl}, birlesimCevaplari(calisma, yazi).cevaplar, yaziBirimTuru(yazi),
                        yerlesimSutunlari(calisma, yazi));
 }
 

@@ -16,8 +16,6 @@ using lib::json::Tree;
 
 namespace {
 
-BirimTuru birimTuru(const Yazi& yazi) { return birimTuruOku(metinAlani(yazi.alanlar, "birimTuru")); }
-
 // An output choice of the form (`cikti.excel`, `cikti.word`).
 std::string_view secenek(const Yazi& yazi, const char* alan) {
   const auto cikti = yazi.alanlar.find("cikti");
@@ -29,11 +27,6 @@ bool turluGonderenVar(const Calisma& calisma, const Yazi& yazi) {
     if (!g.tur.empty()) return true;
   }
   return false;
-}
-
-bool gonderenVar(const Cevap& c) {
-  const auto okul = c.alanlar.find("okul");
-  return okul != c.alanlar.end() && okul->is_object();
 }
 
 // What stands in the way of a download, checked before anything is built.
@@ -82,7 +75,7 @@ IndirilecekDosya birlesikKitapIndir(const Calisma& calisma, const Yazi& yazi, st
   const bool liste = gonderenListesiVar(calisma, yazi);
   const Tablo takipTablosu = liste ? yaziTakip(calisma, yazi) : Tablo{};
   BirlesikKitapGirdisi girdi;
-  girdi.tablolar = yazilacakTablolar(h.tablolar, h.cokTablo, turluGonderenVar(calisma, yazi), birimTuru(yazi), false);
+  girdi.tablolar = yazilacakTablolar(h.tablolar, h.cokTablo, turluGonderenVar(calisma, yazi), yaziBirimTuru(yazi), false);
   girdi.parca = parca ? &*parca : nullptr;
   girdi.mod = h.cokTablo ? ExcelModu::tablo : excelModu(secenek(yazi, "excel"), yazi.tplKaynak.get());
   girdi.genislik = genislikler(calisma, yazi, parca);
@@ -102,7 +95,7 @@ std::vector<IndirilecekDosya> wordIndir(const Calisma& calisma, const Yazi& yazi
   const std::optional<SablonParca> parca = cerceve(yazi, h.cokTablo);
   std::vector<WordParcasi> parcalar;
   for (AdliTablo& t :
-       yazilacakTablolar(h.tablolar, h.cokTablo, turluGonderenVar(calisma, yazi), birimTuru(yazi), true)) {
+       yazilacakTablolar(h.tablolar, h.cokTablo, turluGonderenVar(calisma, yazi), yaziBirimTuru(yazi), true)) {
     parcalar.push_back({std::move(t.ad), std::move(t.tablo), parca ? &*parca : nullptr});
   }
   if (gonderenListesiVar(calisma, yazi)) parcalar.push_back(takipParcasi(yaziTakip(calisma, yazi)));

@@ -112,7 +112,7 @@ std::string koy(Calisma& calisma, Yazi& yazi, lib::Bytes bayt, std::string_view 
 
 void eksikTipleriTahminEt(Yazi& yazi) {
   if (!yazi.tpl) return;
-  const BirimTuru tur = birimTuruOku(metinAlani(yazi.alanlar, "birimTuru"));
+  const BirimTuru tur = yaziBirimTuru(yazi);
   Tree& tipler = yazi.alanlar["tipler"];
   if (!tipler.is_object()) tipler = Tree::object();
   for (const SutunTanimi& sutun : yazi.tpl->cols) {

@@ -6,12 +6,6 @@ namespace drv {
 
 namespace {
 
-bool gonderenVar(const Cevap& c) {
-  if (!c.alanlar.is_object()) return false;
-  const auto okul = c.alanlar.find("okul");
-  return okul != c.alanlar.end() && okul->is_object();
-}
-
 void ekle(std::string& satir, std::size_t sayi, std::string_view metin) {
   if (sayi == 0) return;
   satir.append(" · ").append(std::to_string(sayi)).append(metin);

@@ -15,6 +15,7 @@
 #include "lib/error.hpp"
 #include "lib/json/writer.hpp"
 #include "tools/cli/dosya.hpp"
+#include "tools/cli/secenek.hpp"
 
 namespace cli {
 
@@ -34,11 +35,7 @@ Secenekler secenekleriOku(const std::vector<std::string>& a) {
     } else if (a[i] == "--gonderenler" && degerVar) {
       s.gonderenler = a[++i];
     } else if (a[i] == "--birim" && degerVar) {
-      const std::string& tur = a[++i];
-      if (tur != "okul" && tur != "ilce" && tur != "il" && tur != "birim") {
-        throw lib::Error("Birim türü okul, ilce, il ya da birim olmalı.");
-      }
-      s.birim = drv::birimTuruOku(tur);
+      s.birim = birimSecenegi(a[++i]);
     } else if (s.dosya.empty() && !a[i].starts_with("--")) {
       s.dosya = a[i];
     } else {

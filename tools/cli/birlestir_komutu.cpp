@@ -17,6 +17,7 @@
 #include "app/workspace/toplu_ozet.hpp"
 #include "lib/error.hpp"
 #include "tools/cli/dosya.hpp"
+#include "tools/cli/secenek.hpp"
 
 namespace cli {
 
@@ -43,11 +44,7 @@ Secenekler secenekleriOku(const std::vector<std::string>& a) {
     } else if (a[i] == "--word" && degerVar) {
       s.word = a[++i];
     } else if (a[i] == "--birim" && degerVar) {
-      const std::string& tur = a[++i];
-      if (tur != "okul" && tur != "ilce" && tur != "il" && tur != "birim") {
-        throw lib::Error("Birim türü okul, ilce, il ya da birim olmalı.");
-      }
-      s.birim = drv::birimTuruOku(tur);
+      s.birim = birimSecenegi(a[++i]);
     } else if (!a[i].starts_with("--")) {
       s.girdiler.push_back(a[i]);
     } else {
