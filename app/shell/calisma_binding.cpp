@@ -12,14 +12,18 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/workspace/calisma.hpp"
 #include "app/workspace/calisma_json.hpp"
+#include "app/workspace/form_ozeti.hpp"
 #include "app/workspace/formlar.hpp"
 #include "app/workspace/gunluk.hpp"
+#include "app/workspace/indir.hpp"
 #include "app/workspace/kartlar.hpp"
 #include "app/workspace/kayit.hpp"
 #include "app/workspace/kayit_zamani.hpp"
+#include "app/workspace/yazi_ayarlari.hpp"
 #include "lib/error.hpp"
 #include "lib/text/civil_date.hpp"
 
@@ -89,6 +93,35 @@ void aktifIsaretsiz(drv::Calisma& calisma) {
   }
 }
 
+const char* isaretAdi(drv::AdimIsareti i) {
+  switch (i) {
+    case drv::AdimIsareti::tamam: return "tamam";
+    case drv::AdimIsareti::uyari: return "uyari";
+    case drv::AdimIsareti::hazir: return "hazir";
+    case drv::AdimIsareti::yok: break;
+  }
+  return "";
+}
+
+template <class Liste>
+val diziOf(const Liste& liste) {
+  val dizi = val::array();
+  for (const auto& x : liste) dizi.call<void>("push", val(x));
+  return dizi;
+}
+
+// A copy the page keeps after the core's memory moves on.
+val baytlar(const std::vector<std::uint8_t>& b) {
+  return val(emscripten::typed_memory_view(b.size(), b.data())).call<val>("slice");
+}
+
+val dosyaOf(const drv::IndirilecekDosya& d) {
+  val o = val::object();
+  o.set("ad", d.ad);
+  o.set("bytes", baytlar(d.bytes));
+  return o;
+}
+
 void onarVeSinirla(drv::Calisma& calisma, const drv::Ortam& ortam) {
   drv::onar(calisma, ortam);
   aktifIsaretsiz(calisma);
@@ -153,9 +186,12 @@ class CalismaOturumu {
   val kartlar() const {
     return korumali([&] {
       val liste = val::array();
-      for (const drv::FormKarti& k : drv::formKartlari(calisma_)) {
+      const auto kartlar = drv::formKartlari(calisma_);
+      for (std::size_t i = 0; i < kartlar.size(); ++i) {
+        const drv::FormKarti& k = kartlar[i];
         val kart = val::object();
         kart.set("baslik", k.baslik);
+        kart.set("konu", drv::metinAlani(calisma_.yazilar[i].alanlar, "konu"));
         kart.set("ozet", k.ozet);
         liste.call<void>("push", kart);
       }
@@ -196,6 +232,101 @@ class CalismaOturumu {
 
   val herSeyiSifirla(bool kurumDa, const val& ortam) {
     return korumali([&] { return val(drv::herSeyiSifirla(calisma_, kurumDa, ortamOf(ortam))); });
+  }
+
+  val formOzeti() const {
+    return korumali([&] {
+      const drv::FormOzeti oz = drv::formOzeti(calisma_, drv::aktifIndeks(calisma_));
+      const drv::Yazi& y = calisma_.yazilar[drv::aktifIndeks(calisma_)];
+      val o = val::object();
+      o.set("baslik", oz.baslik);
+      o.set("konu", drv::metinAlani(y.alanlar, "konu"));
+      o.set("gon", drv::metinAlani(y.alanlar, "gon"));
+      o.set("birimTuru", std::string(drv::birimTuruAnahtari(drv::yaziBirimTuru(y))));
+      o.set("basit", oz.basit);
+      o.set("formsuz", oz.formsuz);
+      o.set("sablonHazir", oz.sablonHazir);
+      o.set("sablonKaldirilabilir", oz.sablonKaldirilabilir);
+      o.set("wordSablon", oz.wordSablon);
+      o.set("liste", oz.liste);
+      o.set("dosya", oz.dosya);
+      o.set("birlesti", oz.birlesti);
+      o.set("gonderenSec", oz.gonderenSec);
+      o.set("onayBekliyor", oz.onayBekliyor);
+      val adimlar = val::array();
+      for (const drv::Adim& a : oz.adimlar) {
+        val adim = val::object();
+        adim.set("isaret", isaretAdi(a.isaret));
+        adim.set("alt", a.alt);
+        adimlar.call<void>("push", adim);
+      }
+      o.set("adimlar", adimlar);
+      o.set("simdikiAdim", oz.simdikiAdim);
+      o.set("acikAdim", oz.acikAdim);
+      o.set("gelmeyenler", diziOf(oz.gelmeyenler));
+      o.set("gelmeyenSayisi", oz.gelmeyenSayisi);
+      return o;
+    });
+  }
+
+  val gunluk() const {
+    const auto& log = calisma_.yazilar[drv::aktifIndeks(calisma_)].alanlar;
+    const auto l = log.find("log");
+    val dizi = val::array();
+    if (l == log.end() || !l->is_array()) return dizi;
+    for (const auto& satir : *l) {
+      if (satir.is_string()) dizi.call<void>("push", val(satir.get<std::string>()));
+    }
+    return dizi;
+  }
+
+  val konuKoy(const std::string& konu) {
+    return korumali([&] {
+      drv::konuKoy(calisma_, konu);
+      return val::undefined();
+    });
+  }
+
+  val gonderimTarihiKoy(const std::string& tarih) {
+    return korumali([&] {
+      drv::gonderimTarihiKoy(calisma_, tarih);
+      return val::undefined();
+    });
+  }
+
+  val formsuzKoy(bool formsuz) {
+    return korumali([&] {
+      drv::formsuzKoy(calisma_, formsuz);
+      return val::undefined();
+    });
+  }
+
+  val birimTuruSec(const std::string& anahtar) {
+    return korumali([&] { return val(drv::birimTuruSec(calisma_, anahtar)); });
+  }
+
+  val gunlukTemizle() {
+    return korumali([&] { return val(drv::gunlukTemizle(calisma_)); });
+  }
+
+  val birlesikExcel() const {
+    return korumali([&] {
+      std::string not_;
+      const auto& y = calisma_.yazilar[drv::aktifIndeks(calisma_)];
+      val o = dosyaOf(drv::birlesikKitapIndir(calisma_, y, &not_));
+      o.set("not", not_);
+      return o;
+    });
+  }
+
+  val word() const {
+    return korumali([&] {
+      val dizi = val::array();
+      for (const auto& d : drv::wordIndir(calisma_, calisma_.yazilar[drv::aktifIndeks(calisma_)])) {
+        dizi.call<void>("push", dosyaOf(d));
+      }
+      return dizi;
+    });
   }
 
   val kurum() const {
@@ -240,6 +371,15 @@ EMSCRIPTEN_BINDINGS(calisma) {
       .function("formSil", &CalismaOturumu::formSil)
       .function("tplKaldir", &CalismaOturumu::tplKaldir)
       .function("herSeyiSifirla", &CalismaOturumu::herSeyiSifirla)
+      .function("formOzeti", &CalismaOturumu::formOzeti)
+      .function("gunluk", &CalismaOturumu::gunluk)
+      .function("konuKoy", &CalismaOturumu::konuKoy)
+      .function("gonderimTarihiKoy", &CalismaOturumu::gonderimTarihiKoy)
+      .function("formsuzKoy", &CalismaOturumu::formsuzKoy)
+      .function("birimTuruSec", &CalismaOturumu::birimTuruSec)
+      .function("gunlukTemizle", &CalismaOturumu::gunlukTemizle)
+      .function("birlesikExcel", &CalismaOturumu::birlesikExcel)
+      .function("word", &CalismaOturumu::word)
       .function("kurum", &CalismaOturumu::kurum)
       .function("kurumKaydet", &CalismaOturumu::kurumKaydet)
       .function("kayitDurumu", &CalismaOturumu::kayitDurumu);

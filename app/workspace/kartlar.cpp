@@ -2,19 +2,13 @@
 
 #include <unordered_set>
 
-#include "app/engine/sayi.hpp"
+#include "app/workspace/form_ozeti.hpp"
 
 namespace drv {
 
 namespace {
 
 bool birlesti(const Cevap& cevap) { return metinAlani(cevap.alanlar, "durum") == "OK"; }
-
-std::string baslik(const Yazi& yazi, std::size_t indeks) {
-  const std::string& konu = metinAlani(yazi.alanlar, "konu");
-  if (!jsKirp(konu).empty()) return konu;
-  return std::string("Form ").append(std::to_string(indeks + 1));
-}
 
 std::string dosyaSayisi(const Yazi& yazi) {
   std::size_t n = 0;
@@ -49,7 +43,7 @@ std::vector<FormKarti> formKartlari(const Calisma& calisma) {
   for (std::size_t i = 0; i < calisma.yazilar.size(); ++i) {
     const Yazi& yazi = calisma.yazilar[i];
     const bool listeli = listeBoyu > 0 && !bayrakAlani(yazi.alanlar, "basit");
-    kartlar.push_back({baslik(yazi, i), listeli ? gonderenSayisi(yazi, listeBoyu) : dosyaSayisi(yazi)});
+    kartlar.push_back({yaziBasligi(yazi, i), listeli ? gonderenSayisi(yazi, listeBoyu) : dosyaSayisi(yazi)});
   }
   return kartlar;
 }

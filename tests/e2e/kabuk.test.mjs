@@ -1,75 +1,14 @@
 // The page shell as a user meets it: forms on the cards screen, saving and
 // loading, reset, backup and restore, tabs, the tool menu and pop-up windows.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
-import { startBrowser, startLauncher } from "./launcher.mjs";
+import { formOlustur, gelismisAc, hazir, kapat, kartBasliklari, kaydedildi, tarayiciOrtami, yeniSayfa } from "./sayfa.mjs";
 
-let launcher;
-let browser;
-
-before(async () => {
-  launcher = await startLauncher();
-  browser = await startBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await launcher?.stop();
-});
-
-/** A page on the app with a fresh workspace; collects console problems. */
-async function ac({ temizle = true } = {}) {
-  const page = await browser.context.newPage();
-  page.problems = [];
-  page.on("console", (m) => m.type() === "error" && page.problems.push(m.text()));
-  page.on("pageerror", (e) => page.problems.push(e.message));
-  await page.goto(launcher.address);
-  await hazir(page);
-  if (temizle) {
-    await page.evaluate(async () => {
-      localStorage.clear();
-      await new Promise((resolve) => {
-        const r = indexedDB.deleteDatabase("drv");
-        r.onsuccess = r.onerror = r.onblocked = resolve;
-      });
-    });
-    await page.reload();
-    await hazir(page);
-  }
-  return page;
-}
-
-async function hazir(page) {
-  await page.waitForFunction(() => window.DRV_HAZIR === true);
-}
-
-async function kapat(page) {
-  assert.deepEqual(page.problems, []);
-  await page.close();
-}
-
-async function formOlustur(page, ad) {
-  if (!(await page.isVisible("#yfAd"))) await page.click("#yfAcDugme");
-  await page.fill("#yfAd", ad);
-  await page.click("#yfOlustur");
-  await page.waitForSelector("#formEkran:not([hidden])");
-}
-
-async function kartBasliklari(page) {
-  return page.$$eval("#kartlar .kart strong", (n) => n.map((x) => x.textContent));
-}
-
-async function kaydedildi(page) {
-  await page.waitForFunction(() => /^Kaydedildi \d\d:\d\d:\d\d$/.test(document.getElementById("kayit").textContent));
-}
-
-async function gelismisAc(page) {
-  await page.evaluate(() => (document.getElementById("gelismis").open = true));
-}
+const ortam = tarayiciOrtami();
 
 test("a form created by name survives a reload, with the load message", async () => {
-  const page = await ac();
+  const page = await yeniSayfa(ortam);
   assert.equal(await page.textContent("#msg"), "Hazır.");
   assert.equal(await page.getAttribute("#kAd", "placeholder"), "Kurum adınız");
   assert.equal(await page.getAttribute("#kAd", "autocomplete"), "off");
@@ -93,7 +32,7 @@ test("a form created by name survives a reload, with the load message", async ()
 });
 
 test("deleting a form from its card asks first; Vazgeç keeps it", async () => {
-  const page = await ac();
+  const page = await yeniSayfa(ortam);
   await formOlustur(page, "Birinci");
   await page.click("#formlaraDon");
   await formOlustur(page, "İkinci");
@@ -123,7 +62,7 @@ test("deleting a form from its card asks first; Vazgeç keeps it", async () => {
 });
 
 test("reset keeps the institution unless asked, and always leaves one fresh form", async () => {
-  const page = await ac();
+  const page = await yeniSayfa(ortam);
   await page.fill("#kAd", "  Deneme Ortaokulu ");
   await page.fill("#kKod", "123456");
   await page.click("#kKaydet");
@@ -156,7 +95,7 @@ test("reset keeps the institution unless asked, and always leaves one fresh form
 });
 
 test("a backup downloaded and restored gives back the same workspace", async () => {
-  const page = await ac();
+  const page = await yeniSayfa(ortam);
   await page.fill("#kAd", "Yedek Lisesi");
   await page.click("#kKaydet");
   await formOlustur(page, "Kasım");
@@ -198,7 +137,7 @@ test("a backup downloaded and restored gives back the same workspace", async () 
 });
 
 test("tabs show one panel; choosing Formlar on the form screen returns to the cards", async () => {
-  const page = await ac();
+  const page = await yeniSayfa(ortam);
   await formOlustur(page, "Sekmeli");
   await page.click("#sekme-takvim");
   assert.equal(await page.getAttribute("html", "data-sekme"), "takvim");
@@ -224,7 +163,7 @@ test("tabs show one panel; choosing Formlar on the form screen returns to the ca
 });
 
 test("the tool menu toggles by Ctrl+B outside text fields and remembers its state", async () => {
-  const page = await ac();
+  const page = await yeniSayfa(ortam);
   const acik = () => page.evaluate(() => document.body.classList.contains("arc-acik"));
   assert.equal(await acik(), false);
   await page.click("#sekme-formlar");
@@ -257,7 +196,7 @@ test("the tool menu toggles by Ctrl+B outside text fields and remembers its stat
 });
 
 test("pop-up windows get a ✕, and Esc closes the top one unless a filled field has the focus", async () => {
-  const page = await ac();
+  const page = await yeniSayfa(ortam);
   await page.evaluate(() => {
     for (const ad of ["pencereA", "pencereB"]) {
       const p = document.createElement("div");
@@ -288,8 +227,8 @@ test("pop-up windows get a ✕, and Esc closes the top one unless a filled field
 });
 
 test("a window does not silently overwrite a newer save of another window", async () => {
-  const a = await ac();
-  const b = await ac({ temizle: false });
+  const a = await yeniSayfa(ortam);
+  const b = await yeniSayfa(ortam, { temizle: false });
   await formOlustur(a, "A penceresi");
   await kaydedildi(a);
 
@@ -308,7 +247,7 @@ test("a window does not silently overwrite a newer save of another window", asyn
   await a.waitForFunction(() => document.getElementById("msg").textContent.includes("başka bir pencerede"));
   await a.click("#kayit >> text=Bu penceredekini kaydet");
   await kaydedildi(a);
-  const c = await ac({ temizle: false });
+  const c = await yeniSayfa(ortam, { temizle: false });
   assert.deepEqual(await kartBasliklari(c), ["A penceresi"]);
   await kapat(c);
   await kapat(b);
@@ -316,7 +255,7 @@ test("a window does not silently overwrite a newer save of another window", asyn
 });
 
 test("when the database cannot be opened, local storage alone keeps the work", async () => {
-  const page = await ac();
+  const page = await yeniSayfa(ortam);
   // A database of a newer version makes the open of version 1 fail.
   await page.evaluate(() => new Promise((resolve) => {
     const r = indexedDB.open("drv", 5);
@@ -340,15 +279,15 @@ test("when the database cannot be opened, local storage alone keeps the work", a
 });
 
 test("a database that opens after the 2 s limit brings in its newer copy instead of being overwritten", async () => {
-  const page = await ac();
+  const page = await yeniSayfa(ortam);
   await formOlustur(page, "Veritabanında");
   await kaydedildi(page);
   await page.evaluate(() => localStorage.clear());
 
   // Another tab holds the database and asks for an upgrade it will abort:
   // until it lets go, every open of version 1 waits.
-  const engel = await browser.context.newPage();
-  await engel.goto(launcher.address + "gizlilik.html");
+  const engel = await ortam.browser.context.newPage();
+  await engel.goto(ortam.launcher.address + "gizlilik.html");
   await engel.evaluate(() => new Promise((resolve) => {
     const ilk = indexedDB.open("drv", 1);
     ilk.onsuccess = () => {

@@ -1,29 +1,18 @@
 // The real page served by the real launcher, driven in headless Chromium.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { startBrowser, startLauncher } from "./launcher.mjs";
+import { tarayiciOrtami } from "./sayfa.mjs";
 
-let launcher;
-let browser;
-
-before(async () => {
-  launcher = await startLauncher();
-  browser = await startBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await launcher?.stop();
-});
+const ortam = tarayiciOrtami();
 
 test("the page loads with its title, version and build label, without console errors", async () => {
-  const page = await browser.context.newPage();
+  const page = await ortam.browser.context.newPage();
   const problems = [];
   page.on("console", (m) => m.type() === "error" && problems.push(m.text()));
   page.on("pageerror", (e) => problems.push(e.message));
   page.on("requestfailed", (r) => problems.push(`${r.url()}: ${r.failure()?.errorText}`));
 
-  await page.goto(launcher.address);
+  await page.goto(ortam.launcher.address);
   await page.waitForFunction(() => document.documentElement.dataset.drv === "hazir");
 
   assert.equal(await page.title(), "Lorvek – Saymira v1.7.7");
@@ -36,8 +25,8 @@ test("the page loads with its title, version and build label, without console er
 });
 
 test("the DRV facade reaches the core", async () => {
-  const page = await browser.context.newPage();
-  await page.goto(launcher.address);
+  const page = await ortam.browser.context.newPage();
+  await page.goto(ortam.launcher.address);
   await page.waitForFunction(() => document.documentElement.dataset.drv === "hazir");
   const keys = await page.evaluate(() => [
     window.DRV.norm("İLÇE ADI"),

@@ -80,8 +80,8 @@ test("restoring a backup replaces the workspace or leaves it untouched", () => {
   assert.deepEqual(s.kartlar().map((k) => k.baslik), ["Mevcut"]);
   assert.equal(s.yedekYukle(yedek), "Yedek yüklendi: 2 form, 1 gönderen.");
   assert.deepEqual(s.kartlar(), [
-    { baslik: "Yedek 1", ozet: "0 / 1 gönderen birleşti" },
-    { baslik: "Yedek 2", ozet: "0 / 1 gönderen birleşti" },
+    { baslik: "Yedek 1", konu: "Yedek 1", ozet: "0 / 1 gönderen birleşti" },
+    { baslik: "Yedek 2", konu: "Yedek 2", ozet: "0 / 1 gönderen birleşti" },
   ]);
 });
 
@@ -104,6 +104,23 @@ test("form operations keep the open form and report their messages", () => {
   assert.equal(s.yaziSil(), "Form silindi.");
   assert.deepEqual(s.kartlar().map((k) => k.baslik), ["Öğrenci sayıları"]);
   assert.equal(s.tplKaldir(), "Şablon kaldırıldı. Yeni boş formu yükleyebilirsiniz.");
+});
+
+test("the open form's summary and settings; downloads without a blank form say why", () => {
+  const s = oturum();
+  const oz = s.formOzeti();
+  assert.equal(oz.simdikiAdim, 1);
+  assert.deepEqual(oz.adimlar.map((a) => a.alt), ["Henüz seçilmedi", "Henüz dosya yok", "—", "Birleşik Excel, Word"]);
+  assert.equal(oz.birimTuru, "okul");
+  assert.equal(s.konuKoy("Ekim"), undefined);
+  assert.equal(s.formOzeti().baslik, "Ekim");
+  assert.equal(s.kartlar()[0].konu, "Ekim");
+  assert.deepEqual(s.gonderimTarihiKoy("2026-02-30"), { hata: "Gönderim tarihi geçersiz." });
+  assert.deepEqual(s.birimTuruSec("mahalle"), { hata: "Bilinmeyen birim türü." });
+  s.formsuzKoy(true);
+  assert.equal(s.formOzeti().sablonHazir, true);
+  for (const indir of [s.birlesikExcel(), s.word()]) assert.equal(typeof indir.hata, "string");
+  assert.deepEqual(s.gunluk(), []);
 });
 
 test("institution details, placeholder clean-up and reset", () => {

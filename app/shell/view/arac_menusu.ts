@@ -42,8 +42,9 @@ export function arcMenuAc(acik = !acikMi()): void {
   }
 }
 
-function aracAc(arac: Arac): void {
-  const ac = aracAcicilari.get(arac.id);
+/** Opens a tool by its id, as choosing it in the menu would. */
+export function aracAc(id: string): void {
+  const ac = aracAcicilari.get(id);
   if (!ac) {
     msg(HAZIR_DEGIL);
     return;
@@ -62,7 +63,7 @@ function sec(arac: Arac): void {
   if (girdi) girdi.value = "";
   if (window.innerWidth < GENIS) arcMenuAc(false);
   ciz();
-  aracAc(arac);
+  aracAc(arac.id);
 }
 
 function aracSatiri(arac: Arac): HTMLElement {
@@ -127,7 +128,7 @@ function rehber(): (Node | string)[] {
     el("h4", "Nasıl başlarım?"),
     numarali(a.adimlar),
     el("p", `💡 ${a.ipucu}`),
-    dugme(`▶ ${a.baslik} aracını aç`, () => aracAc(a), { class: "ana" }),
+    dugme(`▶ ${a.baslik} aracını aç`, () => aracAc(a.id), { class: "ana" }),
     a.id === "etiket" ? dugme("⚙ Unvanları düzenle", () => {
       const ac = aracAcicilari.get("unvanlar");
       if (ac) ac();

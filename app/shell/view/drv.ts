@@ -50,7 +50,51 @@ export interface KurumBilgisi {
 /** A form card: its title ("Form 2" when no subject) and its progress line. */
 export interface FormKarti {
   baslik: string;
+  /** The subject as stored (may be empty). */
+  konu: string;
   ozet: string;
+}
+
+/** One step of the step bar: its mark and the small line under its name. */
+export interface AdimDurumu {
+  isaret: "" | "tamam" | "uyari" | "hazir";
+  alt: string;
+}
+
+/** What the form screen shows about the open form. */
+export interface FormOzeti {
+  baslik: string;
+  konu: string;
+  /** Sending date, year-month-day or "". */
+  gon: string;
+  birimTuru: "okul" | "ilce" | "il" | "birim";
+  basit: boolean;
+  formsuz: boolean;
+  /** A blank form, a formless request, or a simple merge sampling its first file. */
+  sablonHazir: boolean;
+  sablonKaldirilabilir: boolean;
+  wordSablon: boolean;
+  /** A sender list applies. */
+  liste: boolean;
+  dosya: number;
+  /** Merged with a sender, or all merged without a list. */
+  birlesti: number;
+  gonderenSec: number;
+  onayBekliyor: number;
+  adimlar: AdimDurumu[];
+  /** 1 to 4. */
+  simdikiAdim: number;
+  /** The step whose section opens when it changes (1 to 4). */
+  acikAdim: number;
+  /** The first 60 senders not delivered. */
+  gelmeyenler: string[];
+  gelmeyenSayisi: number;
+}
+
+/** A file to download, named as it is saved. */
+export interface IndirilecekDosya {
+  ad: string;
+  bytes: Uint8Array<ArrayBuffer>;
 }
 
 /**
@@ -81,6 +125,20 @@ export interface CalismaOturumu {
   formSil(indeks: number): string | Hata;
   tplKaldir(): string;
   herSeyiSifirla(kurumDa: boolean): string;
+  /** The open form's summary; null only when the core failed. */
+  formOzeti(): FormOzeti | null;
+  /** The open form's event log, oldest first. */
+  gunluk(): string[];
+  konuKoy(konu: string): void | Hata;
+  gonderimTarihiKoy(tarih: string): void | Hata;
+  formsuzKoy(formsuz: boolean): void;
+  /** A unit type chosen by hand; its message. */
+  birimTuruSec(anahtar: string): string | Hata;
+  gunlukTemizle(): string;
+  /** The combined workbook; `not` is a remark to show beside it ("" when none). */
+  birlesikExcel(): (IndirilecekDosya & { not: string }) | Hata;
+  /** The Word output: one file, or one per part. */
+  word(): IndirilecekDosya[] | Hata;
   kurum(): KurumBilgisi | null;
   kurumKaydet(ad: string, kod: string, il: string, ilce: string): string | Hata;
   /** "Kaydedildi 06:23:05" (local time) or the failure text. */
@@ -112,6 +170,15 @@ export interface CalismaOturumuHam {
   formSil(indeks: number, ortam: Ortam): string | Hata;
   tplKaldir(): string | Hata;
   herSeyiSifirla(kurumDa: boolean, ortam: Ortam): string | Hata;
+  formOzeti(): FormOzeti | Hata;
+  gunluk(): string[];
+  konuKoy(konu: string): undefined | Hata;
+  gonderimTarihiKoy(tarih: string): undefined | Hata;
+  formsuzKoy(formsuz: boolean): undefined | Hata;
+  birimTuruSec(anahtar: string): string | Hata;
+  gunlukTemizle(): string | Hata;
+  birlesikExcel(): (IndirilecekDosya & { not: string }) | Hata;
+  word(): IndirilecekDosya[] | Hata;
   kurum(): KurumBilgisi | null;
   kurumKaydet(ad: string, kod: string, il: string, ilce: string): string | Hata;
   kayitDurumu(basarili: boolean, ortam: Ortam): string;
@@ -232,6 +299,20 @@ export function calismaOturumu(core: LorvekCore, ortam: () => Ortam = simdikiOrt
     formSil: (indeks: number) => ham.formSil(Number(indeks), ortam()),
     tplKaldir: () => mesaj(ham.tplKaldir()),
     herSeyiSifirla: (kurumDa: boolean) => mesaj(ham.herSeyiSifirla(kurumDa === true, ortam())),
+    formOzeti: () => {
+      const oz = ham.formOzeti();
+      return hataMi(oz) ? null : oz;
+    },
+    gunluk: () => ham.gunluk(),
+    konuKoy: (konu: string) => ham.konuKoy(metin(konu)),
+    gonderimTarihiKoy: (tarih: string) => ham.gonderimTarihiKoy(metin(tarih)),
+    formsuzKoy: (formsuz: boolean) => {
+      ham.formsuzKoy(formsuz === true);
+    },
+    birimTuruSec: (anahtar: string) => ham.birimTuruSec(metin(anahtar)),
+    gunlukTemizle: () => mesaj(ham.gunlukTemizle()),
+    birlesikExcel: () => ham.birlesikExcel(),
+    word: () => ham.word(),
     kurum: () => ham.kurum(),
     kurumKaydet: (ad: string, kod: string, il: string, ilce: string) =>
       ham.kurumKaydet(metin(ad), metin(kod ?? ""), metin(il ?? ""), metin(ilce ?? "")),

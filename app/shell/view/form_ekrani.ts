@@ -1,73 +1,118 @@
 // The form screen's frame: title bar, unit type bar, the rail with the step
-// bar, the four collapsible step sections and the bottom bar. The sections'
-// content is drawn by the features that own them.
+// bar and the senders still missing, the four collapsible step sections and
+// the bottom bar. The sections' content is drawn by the features that own
+// them.
+import { altCubukCiz } from "./alt_cubuk";
+import { aracAc } from "./arac_menusu";
 import { bul, dugme, el, kutu } from "./dom";
-import type { Uygulama } from "./uygulama";
+import type { FormOzeti } from "./drv";
+import { acikBolumler, adimaGoreAc, bolumAc, BOLUMLER } from "./bolumler";
+import { onayKoy } from "./onay";
+import { sonucuGoster, type Uygulama } from "./uygulama";
 
 const BIRIM_NOTU = "Okul: 5–8 haneli kurum kodu · İlçe: ilçe adı/kodu · İl: plaka (01–81) ya da il adı · Birim: serbest kod";
 const BIRIMLER: [string, string][] = [["okul", "Okul"], ["ilce", "İlçe"], ["il", "İl"], ["birim", "Birim"]];
 
-export const BOLUMLER: { id: string; baslik: string }[] = [
-  { id: "bol1", baslik: "1. Boş formu (şablon) yükleyin" },
-  { id: "bol2", baslik: "2. Gelen dosyaları seçin" },
-  { id: "bol2b", baslik: "Bekleyenler / Onay bekliyor" },
-  { id: "bol3", baslik: "3. Birleşik tabloyu indirin" },
-];
+const BASIT_BOL1 = "1. Boş formu seçin (isteğe bağlı)";
+const ADIMLAR = ["Boş formu seçin", "Dosyaları ekleyin", "Kontrol edin", "Ayarlayıp indirin"];
+const GOSTERILEN_GELMEYEN = 60;
 
-const ADIMLAR: { ad: string; alt: string; bolum: string }[] = [
-  { ad: "Boş formu seçin", alt: "Henüz seçilmedi", bolum: "bol1" },
-  { ad: "Dosyaları ekleyin", alt: "Henüz dosya yok", bolum: "bol2" },
-  { ad: "Kontrol edin", alt: "—", bolum: "bol2b" },
-  { ad: "Ayarlayıp indirin", alt: "Birleşik Excel, Word", bolum: "bol3" },
-];
-
-/** Opens one step section, closes the other three and scrolls to it. */
-export function bolumAc(id: string): void {
-  for (const b of BOLUMLER) {
-    const d = document.getElementById(b.id) as HTMLDetailsElement | null;
-    if (d) d.open = b.id === id;
-  }
-  document.getElementById(id)?.scrollIntoView({ behavior: "smooth", block: "start" });
-}
-
-function adimCubugu(): HTMLElement {
+function adimCubugu(oz: FormOzeti): HTMLElement {
   const liste = el("ol");
-  ADIMLAR.forEach((a, i) => {
-    const link = kutu("a", { href: `#${a.bolum}`, class: i === 0 ? "adim simdiki" : "adim" },
+  ADIMLAR.forEach((ad, i) => {
+    const durum = oz.adimlar[i];
+    const simdiki = oz.simdikiAdim === i + 1;
+    const siniflar = ["adim", durum.isaret, simdiki ? "simdiki" : ""].filter(Boolean).join(" ");
+    const bolum = BOLUMLER[i].id;
+    const link = kutu("a", { href: `#${bolum}`, class: siniflar, "data-adim": String(i + 1) },
       el("span", String(i + 1), { class: "no" }),
-      kutu("span", { class: "ad" }, a.ad, el("small", a.alt)));
+      kutu("span", { class: "ad" }, ad, el("small", durum.alt)));
+    if (simdiki) link.setAttribute("aria-current", "step");
     link.addEventListener("click", (e) => {
       e.preventDefault();
-      bolumAc(a.bolum);
+      bolumAc(bolum);
     });
     liste.append(kutu("li", null, link));
   });
   return kutu("nav", { id: "adimCubugu", "aria-label": "Adımlar" }, liste);
 }
 
-function birimCubugu(): HTMLElement {
-  const secimler = BIRIMLER.map(([deger, ad]) =>
-    kutu("label", { class: "secenek" }, el("input", undefined, { type: "radio", name: "birimTuru", value: deger, disabled: "" }), " ", ad));
+function henuzGelmedi(oz: FormOzeti): HTMLElement {
+  const yer = el("div", undefined, { id: "henuzGelmedi", class: "kutu" });
+  if (!oz.liste) {
+    yer.hidden = true;
+    return yer;
+  }
+  yer.append(kutu("h3", null, "Henüz gelmedi ", el("span", String(oz.gelmeyenSayisi), { class: "rozet" })));
+  if (oz.gelmeyenSayisi === 0) {
+    yer.append(el("p", "Hepsi gönderdi."));
+    return yer;
+  }
+  yer.append(kutu("ul", null, ...oz.gelmeyenler.slice(0, GOSTERILEN_GELMEYEN).map((ad) => el("li", ad))));
+  const kalan = oz.gelmeyenSayisi - Math.min(oz.gelmeyenler.length, GOSTERILEN_GELMEYEN);
+  if (kalan > 0) yer.append(el("p", `… ${kalan} tane daha`, { class: "not" }));
+  yer.append(dugme("Hatırlatma metni hazırla", () => aracAc("hatirlat")));
+  return yer;
+}
+
+function birimCubugu(app: Uygulama, oz: FormOzeti): HTMLElement {
+  const secimler = BIRIMLER.map(([deger, ad]) => {
+    const radyo = el("input", undefined, { type: "radio", name: "birimTuru", value: deger });
+    radyo.checked = oz.birimTuru === deger;
+    radyo.addEventListener("change", () => sonucuGoster(app, app.oturum.birimTuruSec(deger), () => app.render()));
+    return kutu("label", { class: "secenek" }, radyo, " ", ad);
+  });
   return kutu("div", { id: "birimCubugu", class: "kutu" }, el("strong", "Birim türü"), " ", ...secimler, el("p", BIRIM_NOTU, { class: "not" }));
+}
+
+function bolumIcerigi(app: Uygulama, id: string, oz: FormOzeti): HTMLElement {
+  const icerik = el("div", undefined, { class: "bolum-icerik", id: `${id}Icerik` });
+  if (id === "bol1" && oz.sablonKaldirilabilir) {
+    const yer = el("div", undefined, { id: "tplKaldirYer" });
+    onayKoy(yer, "× Şablonu kaldır", () => sonucuGoster(app, app.oturum.tplKaldir(), () => app.render()));
+    icerik.append(yer);
+  }
+  return icerik;
+}
+
+function bolumler(app: Uygulama, oz: FormOzeti): HTMLElement[] {
+  return BOLUMLER.map((b) => {
+    const baslik = b.id === "bol1" && oz.basit ? BASIT_BOL1 : b.baslik;
+    const d = kutu("details", { id: b.id, class: "bolum" }, el("summary", baslik), bolumIcerigi(app, b.id, oz));
+    d.open = acikBolumler.has(b.id);
+    // A formless request has no blank form to load.
+    d.hidden = b.id === "bol1" && oz.formsuz;
+    d.addEventListener("toggle", () => {
+      if (d.open) acikBolumler.add(b.id);
+      else acikBolumler.delete(b.id);
+    });
+    return d;
+  });
 }
 
 /** Draws the open form's screen into `formEkran`. */
 export function formEkraniCiz(app: Uygulama): void {
-  const kart = app.oturum.kartlar()[app.oturum.aktif()];
-  const bolumler = BOLUMLER.map((b, i) => {
-    const d = kutu("details", { id: b.id, class: "bolum" }, el("summary", b.baslik), el("div", undefined, { class: "bolum-icerik" }));
-    d.open = i === 0;
-    return d;
-  });
+  const oz = app.oturum.formOzeti();
+  if (!oz) {
+    bul("formEkran").replaceChildren(el("p", "Form gösterilemedi.", { class: "not" }));
+    return;
+  }
+  adimaGoreAc(app.oturum.aktif(), oz);
   bul("formEkran").replaceChildren(
-    kutu("div", { class: "form-ust" }, dugme("← Formlar", () => app.formlaraDon(), { id: "formlaraDon" }), el("h2", kart?.baslik ?? "", { id: "formBaslik" })),
-    birimCubugu(),
+    kutu("div", { class: "form-ust" }, dugme("← Formlar", () => app.formlaraDon(), { id: "formlaraDon" }), el("h2", oz.baslik, { id: "formBaslik" })),
+    birimCubugu(app, oz),
     kutu(
       "div",
       { class: "form-govde" },
-      kutu("aside", { class: "ray" }, adimCubugu(), el("div", undefined, { id: "henuzGelmedi" })),
-      kutu("div", { class: "bolumler" }, ...bolumler),
+      kutu("aside", { class: "ray" }, adimCubugu(oz), henuzGelmedi(oz)),
+      kutu("div", { class: "bolumler" }, ...bolumler(app, oz)),
     ),
-    el("div", undefined, { id: "lvAlt", role: "region", "aria-label": "İşlemler", hidden: "" }),
+    altCubukCiz(app, oz),
   );
+}
+
+/** Leaving the form screen: the bottom bar goes with it. */
+export function formEkraniKapat(): void {
+  bul("formEkran").replaceChildren();
+  document.body.classList.remove("alt-cubuk");
 }

@@ -1,6 +1,8 @@
-// The advanced section: form choice, deleting the open form, reset, backup
-// and restore, and the institution box once a name is stored.
+// The advanced section: form choice, the open form's settings and log,
+// deleting the open form, reset, backup and restore, and the institution
+// box once a name is stored.
 import { bul, dugme, el, kutu } from "./dom";
+import { formAyarlari } from "./form_ayarlari";
 import { indirBlob } from "./indir";
 import { kurumKutusu, kurumOzeti } from "./kurum";
 import { msg } from "./mesaj";
@@ -14,7 +16,7 @@ const SIL_SURESI = 4000;
 
 function formSecimi(app: Uygulama): HTMLElement {
   const secici = el("select", undefined, { id: "yaziSec", "aria-label": "Form seçimi" });
-  app.oturum.kartlar().forEach((k, i) => secici.append(el("option", `${i + 1}. ${k.baslik}`, { value: String(i) })));
+  app.oturum.kartlar().forEach((k, i) => secici.append(el("option", `${i + 1}. ${k.konu.trim() || "(konusuz yazı)"}`, { value: String(i) })));
   secici.value = String(app.oturum.aktif());
   secici.addEventListener("change", () => {
     app.oturum.formAc(Number(secici.value));
@@ -106,6 +108,7 @@ export function gelismisCiz(app: Uygulama): void {
     kutu("summary", null, el("strong", "Gelişmiş"), " ", el("span", IPUCU, { class: "ipucu" }), ozet ? el("span", ozet, { id: "kurumOzet" }) : null),
     ...(app.oturum.kurum() ? [kurumKutusu(app)] : []),
     formSecimi(app),
+    ...formAyarlari(app),
     el("div", undefined, { id: "gelismisEk" }),
     sifirlama(app),
     yedek(app),

@@ -4,7 +4,7 @@
 import { aracMenusuKur } from "./arac_menusu";
 import { depoAc, vtOku, yerelOku } from "./depo";
 import { drvOlustur } from "./drv";
-import { formEkraniCiz } from "./form_ekrani";
+import { formEkraniCiz, formEkraniKapat } from "./form_ekrani";
 import { gelismisCiz } from "./gelismis";
 import { kartlariCiz } from "./kartlar";
 import { kayitServisiKur } from "./kayit_servisi";
@@ -26,7 +26,7 @@ function ekran(app: Uygulama, formEkrani: boolean): void {
     bul("kartlar").replaceChildren();
     formEkraniCiz(app);
   } else {
-    bul("formEkran").replaceChildren();
+    formEkraniKapat();
     kartlariCiz(app);
   }
   gelismisCiz(app);
