@@ -133,7 +133,7 @@ class CalismaOturumu {
 
   val yukle(const val& veritabani, const val& yerel, const val& ortam) {
     return korumali([&] {
-      auto secilen = drv::kopyaSec(metinOf(veritabani), metinOf(yerel));
+      auto secilen = drv::kopyaSec(metinOf(veritabani), metinOf(yerel), &metinler_);
       if (!secilen) return val::null();
       onarVeSinirla(secilen->calisma, ortamOf(ortam));
       calisma_ = std::move(secilen->calisma);
@@ -145,18 +145,25 @@ class CalismaOturumu {
     return korumali([&] { return val(drv::kurumVarsayilanTemizle(calisma_)); });
   }
 
+  // The text comes back as a view of the core's memory, which the page
+  // decodes at once (native and fast for megabytes) and then lets go of
+  // with kayitMetniniBirak; the view dies with the next call.
   val kaydet(double simdiMs) {
     return korumali([&] {
       const double onceki = drv::kayitZamani(calisma_);
       drv::kayitZamaniKoy(calisma_, simdiMs);
       try {
-        return val(drv::calismaJson(calisma_));
+        kayitMetni_ = drv::calismaJson(calisma_, &metinler_);
       } catch (...) {
         drv::kayitZamaniKoy(calisma_, onceki);  // nothing was saved
         throw;
       }
+      return val(emscripten::typed_memory_view(kayitMetni_.size(),
+                                               reinterpret_cast<const std::uint8_t*>(kayitMetni_.data())));
     });
   }
+
+  void kayitMetniniBirak() { std::string().swap(kayitMetni_); }
 
   double kayitZamani() const { return drv::kayitZamani(calisma_); }
 
@@ -169,7 +176,7 @@ class CalismaOturumu {
 
   val yedekYukle(const std::string& metin, const val& ortam) {
     return korumali([&] {
-      drv::Calisma yeni = drv::yedekOku(metin);
+      drv::Calisma yeni = drv::yedekOku(metin, &metinler_);
       onarVeSinirla(yeni, ortamOf(ortam));
       calisma_ = std::move(yeni);
       return val(drv::yedekYuklendiMesaji(calisma_));
@@ -348,6 +355,8 @@ class CalismaOturumu {
 
  private:
   drv::Calisma calisma_;
+  drv::ParcaMetinleri metinler_;
+  std::string kayitMetni_;
 };
 
 }  // namespace
@@ -358,6 +367,7 @@ EMSCRIPTEN_BINDINGS(calisma) {
       .function("yukle", &CalismaOturumu::yukle)
       .function("kurumVarsayilanTemizle", &CalismaOturumu::kurumVarsayilanTemizle)
       .function("kaydet", &CalismaOturumu::kaydet)
+      .function("kayitMetniniBirak", &CalismaOturumu::kayitMetniniBirak)
       .function("kayitZamani", &CalismaOturumu::kayitZamani)
       .function("metinKayitZamani", &CalismaOturumu::metinKayitZamani)
       .function("yedekAdi", &CalismaOturumu::yedekAdi)

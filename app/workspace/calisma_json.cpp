@@ -85,11 +85,28 @@ void yaziyiTamamla(Yazi& y) {
   }
 }
 
+// The text a typed reader just took, from `bas` (before the separator
+// that precedes the object) to where the reader stands.
+std::string okunanMetin(const Reader& r, std::size_t bas) {
+  std::string_view t = r.input().substr(bas, r.offset() - bas);
+  const std::size_t ac = t.find('{');
+  if (ac != std::string_view::npos) t.remove_prefix(ac);
+  return std::string(t);
+}
+
+template <class T, class Oku>
+std::shared_ptr<const T> parcaOku(Reader& r, ParcaMetinleri* m, Oku oku) {
+  const std::size_t bas = r.offset();
+  auto parca = std::make_shared<const T>(oku(r));
+  if (m != nullptr) m->koy(parca, okunanMetin(r, bas));
+  return parca;
+}
+
 // The stream: light fields become JSON values, sources are read straight
 // into grids, an analysis whose sheet is already known straight into its
 // typed form.
 
-Cevap cevapOku(Reader& r) {
+Cevap cevapOku(Reader& r, ParcaMetinleri* m) {
   Cevap c;
   if (r.peek() != Token::begin_object) {
     c.alanlar = lib::json::read_value(r);
@@ -100,12 +117,12 @@ Cevap cevapOku(Reader& r) {
     std::string ad(r.text());
     const SayfaKaynak* sayfa = nullptr;
     if (ad == "kaynak" && r.peek() == Token::begin_object) {
-      c.kaynak = std::make_shared<const Kaynak>(kaynakJsonOku(r));
+      c.kaynak = parcaOku<Kaynak>(r, m, [](Reader& x) { return kaynakJsonOku(x); });
       c.an.reset();  // drawn over the source it replaces, if a key came twice
       c.alanlar[ad] = nullptr;
     } else if (ad == "an" && c.kaynak && (sayfa = sayfasi(c.alanlar, "sayfa", *c.kaynak)) != nullptr &&
                r.peek() == Token::begin_object) {
-      c.an = std::make_shared<const Analiz>(analizJsonOku(r, *c.kaynak, *sayfa));
+      c.an = parcaOku<Analiz>(r, m, [&](Reader& x) { return analizJsonOku(x, *c.kaynak, *sayfa); });
       c.alanlar[ad] = nullptr;
     } else {
       if (ad == "kaynak") c.kaynak.reset();
@@ -117,7 +134,7 @@ Cevap cevapOku(Reader& r) {
   return c;
 }
 
-Yazi yaziOku(Reader& r) {
+Yazi yaziOku(Reader& r, ParcaMetinleri* m) {
   Yazi y;
   if (r.peek() != Token::begin_object) {
     y.alanlar = lib::json::read_value(r);
@@ -129,11 +146,11 @@ Yazi yaziOku(Reader& r) {
     if (ad == "cevaplar" && r.peek() == Token::begin_array) {
       r.next();
       y.cevaplar.clear();
-      while (r.peek() != Token::end_array) y.cevaplar.push_back(cevapOku(r));
+      while (r.peek() != Token::end_array) y.cevaplar.push_back(cevapOku(r, m));
       r.next();
       y.alanlar[ad] = Tree::array();
     } else if (ad == "tplKaynak" && r.peek() == Token::begin_object) {
-      y.tplKaynak = std::make_shared<const Kaynak>(kaynakJsonOku(r));
+      y.tplKaynak = parcaOku<Kaynak>(r, m, [](Reader& x) { return kaynakJsonOku(x); });
       y.tpl.reset();
       y.alanlar[ad] = nullptr;
     } else {
@@ -147,7 +164,7 @@ Yazi yaziOku(Reader& r) {
   return y;
 }
 
-std::optional<Calisma> akistanOku(std::string_view metin) {
+std::optional<Calisma> akistanOku(std::string_view metin, ParcaMetinleri* m) {
   Reader r(metin);
   Calisma c;
   if (r.peek() != Token::begin_object) {
@@ -161,7 +178,7 @@ std::optional<Calisma> akistanOku(std::string_view metin) {
     if (ad == "yazilar" && r.peek() == Token::begin_array) {
       r.next();
       c.yazilar.clear();
-      while (r.peek() != Token::end_array) c.yazilar.push_back(yaziOku(r));
+      while (r.peek() != Token::end_array) c.yazilar.push_back(yaziOku(r, m));
       r.next();
       c.alanlar[ad] = Tree::array();
     } else {
@@ -205,7 +222,32 @@ std::optional<Calisma> agactanOku(Tree belge) {
 
 // Writing: the light fields in their order, the heavy parts in their places.
 
-void cevapYaz(lib::json::Writer& w, const Cevap& c) {
+template <class T, class Yaz>
+void parcaYaz(lib::json::Writer& w, const std::shared_ptr<const T>& parca, ParcaMetinleri* m, Yaz yaz) {
+  if (m == nullptr) {
+    yaz(w, *parca);
+    return;
+  }
+  if (const std::string* metin = m->bul(parca.get())) {
+    w.raw(*metin);
+    return;
+  }
+  lib::json::Writer ayri;
+  yaz(ayri, *parca);
+  std::string metin = ayri.take();
+  w.raw(metin);
+  m->koy(parca, std::move(metin));
+}
+
+void kaynakYazM(lib::json::Writer& w, const std::shared_ptr<const Kaynak>& k, ParcaMetinleri* m) {
+  parcaYaz(w, k, m, [](lib::json::Writer& x, const Kaynak& y) { kaynakYaz(x, y); });
+}
+
+void analizYazM(lib::json::Writer& w, const std::shared_ptr<const Analiz>& a, ParcaMetinleri* m) {
+  parcaYaz(w, a, m, [](lib::json::Writer& x, const Analiz& y) { analizYaz(x, y); });
+}
+
+void cevapYaz(lib::json::Writer& w, const Cevap& c, ParcaMetinleri* m) {
   if (!c.alanlar.is_object()) {
     lib::json::write(w, c.alanlar);
     return;
@@ -214,25 +256,25 @@ void cevapYaz(lib::json::Writer& w, const Cevap& c) {
   for (auto it = c.alanlar.begin(); it != c.alanlar.end(); ++it) {
     w.key(it.key());
     if (it.key() == "kaynak" && c.kaynak) {
-      kaynakYaz(w, *c.kaynak);
+      kaynakYazM(w, c.kaynak, m);
     } else if (it.key() == "an" && c.an) {
-      analizYaz(w, *c.an);
+      analizYazM(w, c.an, m);
     } else {
       lib::json::write(w, it.value());
     }
   }
-  if (c.kaynak && !c.alanlar.contains("kaynak")) kaynakYaz(w.key("kaynak"), *c.kaynak);
-  if (c.an && !c.alanlar.contains("an")) analizYaz(w.key("an"), *c.an);
+  if (c.kaynak && !c.alanlar.contains("kaynak")) kaynakYazM(w.key("kaynak"), c.kaynak, m);
+  if (c.an && !c.alanlar.contains("an")) analizYazM(w.key("an"), c.an, m);
   w.end_object();
 }
 
-void cevaplarYaz(lib::json::Writer& w, const std::vector<Cevap>& cevaplar) {
+void cevaplarYaz(lib::json::Writer& w, const std::vector<Cevap>& cevaplar, ParcaMetinleri* m) {
   w.begin_array();
-  for (const Cevap& c : cevaplar) cevapYaz(w, c);
+  for (const Cevap& c : cevaplar) cevapYaz(w, c, m);
   w.end_array();
 }
 
-void yaziYaz(lib::json::Writer& w, const Yazi& y) {
+void yaziYaz(lib::json::Writer& w, const Yazi& y, ParcaMetinleri* m) {
   if (!y.alanlar.is_object()) {
     lib::json::write(w, y.alanlar);
     return;
@@ -241,50 +283,51 @@ void yaziYaz(lib::json::Writer& w, const Yazi& y) {
   for (auto it = y.alanlar.begin(); it != y.alanlar.end(); ++it) {
     w.key(it.key());
     if (it.key() == "cevaplar") {
-      cevaplarYaz(w, y.cevaplar);
+      cevaplarYaz(w, y.cevaplar, m);
     } else if (it.key() == "tplKaynak" && y.tplKaynak) {
-      kaynakYaz(w, *y.tplKaynak);
+      kaynakYazM(w, y.tplKaynak, m);
     } else if (it.key() == "tpl" && y.tpl) {
-      analizYaz(w, *y.tpl);
+      analizYazM(w, y.tpl, m);
     } else {
       lib::json::write(w, it.value());
     }
   }
-  if (!y.alanlar.contains("cevaplar")) cevaplarYaz(w.key("cevaplar"), y.cevaplar);
-  if (y.tpl && !y.alanlar.contains("tpl")) analizYaz(w.key("tpl"), *y.tpl);
-  if (y.tplKaynak && !y.alanlar.contains("tplKaynak")) kaynakYaz(w.key("tplKaynak"), *y.tplKaynak);
+  if (!y.alanlar.contains("cevaplar")) cevaplarYaz(w.key("cevaplar"), y.cevaplar, m);
+  if (y.tpl && !y.alanlar.contains("tpl")) analizYazM(w.key("tpl"), y.tpl, m);
+  if (y.tplKaynak && !y.alanlar.contains("tplKaynak")) kaynakYazM(w.key("tplKaynak"), y.tplKaynak, m);
   w.end_object();
 }
 
-void yazilarYaz(lib::json::Writer& w, const std::vector<Yazi>& yazilar) {
+void yazilarYaz(lib::json::Writer& w, const std::vector<Yazi>& yazilar, ParcaMetinleri* m) {
   w.begin_array();
-  for (const Yazi& y : yazilar) yaziYaz(w, y);
+  for (const Yazi& y : yazilar) yaziYaz(w, y, m);
   w.end_array();
 }
 
 }  // namespace
 
-std::optional<Calisma> calismaOku(std::string_view metin) {
+std::optional<Calisma> calismaOku(std::string_view metin, ParcaMetinleri* metinler) {
   try {
-    return akistanOku(metin);
+    return akistanOku(metin, metinler);
   } catch (const lib::Error&) {
     return agactanOku(lib::json::parse(metin));
   }
 }
 
-std::string calismaJson(const Calisma& c) {
+std::string calismaJson(const Calisma& c, ParcaMetinleri* metinler) {
   lib::json::Writer w;
   w.begin_object();
   for (auto it = c.alanlar.begin(); it != c.alanlar.end(); ++it) {
     w.key(it.key());
     if (it.key() == "yazilar") {
-      yazilarYaz(w, c.yazilar);
+      yazilarYaz(w, c.yazilar, metinler);
     } else {
       lib::json::write(w, it.value());
     }
   }
-  if (!c.alanlar.contains("yazilar")) yazilarYaz(w.key("yazilar"), c.yazilar);
+  if (!c.alanlar.contains("yazilar")) yazilarYaz(w.key("yazilar"), c.yazilar, metinler);
   w.end_object();
+  if (metinler != nullptr) metinler->buda();
   return w.take();
 }
 

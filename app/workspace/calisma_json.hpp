@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/workspace/calisma.hpp"
+#include "app/workspace/parca_metinleri.hpp"
 
 namespace drv {
 
@@ -14,9 +15,11 @@ namespace drv {
 
 // Reads a stored copy or a backup. Text that is not JSON is lib::Error; a
 // document that is not a workspace gives nothing. A heavy part that cannot
-// be read as its type is kept as it came, never dropped.
-std::optional<Calisma> calismaOku(std::string_view metin);
+// be read as its type is kept as it came, never dropped. With `metinler`,
+// the heavy parts' texts are remembered for the next save.
+std::optional<Calisma> calismaOku(std::string_view metin, ParcaMetinleri* metinler = nullptr);
 
-std::string calismaJson(const Calisma& calisma);
+// With `metinler`, heavy parts already written or read are copied as text.
+std::string calismaJson(const Calisma& calisma, ParcaMetinleri* metinler = nullptr);
 
 }  // namespace drv

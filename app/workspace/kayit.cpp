@@ -5,6 +5,7 @@
 
 #include "app/engine/norm.hpp"
 #include "app/workspace/calisma_json.hpp"
+#include "app/workspace/kayit_zamani.hpp"
 #include "app/workspace/sablon_koy.hpp"
 #include "lib/error.hpp"
 
@@ -14,32 +15,30 @@ using lib::json::Tree;
 
 namespace {
 
-std::optional<Calisma> gecerliKopya(const std::optional<std::string>& metin) {
+std::optional<Calisma> gecerliKopya(const std::optional<std::string>& metin, ParcaMetinleri* metinler) {
   if (!metin) return std::nullopt;
   try {
-    return calismaOku(*metin);
+    return calismaOku(*metin, metinler);
   } catch (const lib::Error&) {
     return std::nullopt;
   }
 }
 
-double kayitZamani(const Calisma& c) {
-  const auto z = c.alanlar.find("kayitZamani");
-  return z != c.alanlar.end() && z->is_number() ? z->get<double>() : 0;
-}
-
 }  // namespace
 
 std::optional<SecilenKopya> kopyaSec(const std::optional<std::string>& veritabani,
-                                     const std::optional<std::string>& yerel) {
-  std::optional<Calisma> vt = gecerliKopya(veritabani);
-  std::optional<Calisma> ls = gecerliKopya(yerel);
-  if (vt && ls) {
-    if (kayitZamani(*ls) > kayitZamani(*vt)) return SecilenKopya{Depo::yerel, std::move(*ls)};
-    return SecilenKopya{Depo::veritabani, std::move(*vt)};
+                                     const std::optional<std::string>& yerel, ParcaMetinleri* metinler) {
+  // Each copy's time is read without building it; only the newer is built,
+  // and the other only when the newer is not a workspace.
+  const double vtZaman = veritabani ? metinKayitZamani(*veritabani) : -1;
+  const double lsZaman = yerel ? metinKayitZamani(*yerel) : -1;
+  const bool yerelOnce = lsZaman > vtZaman;
+  const Depo sira[2] = {yerelOnce ? Depo::yerel : Depo::veritabani, yerelOnce ? Depo::veritabani : Depo::yerel};
+  for (const Depo d : sira) {
+    if (auto c = gecerliKopya(d == Depo::veritabani ? veritabani : yerel, metinler)) {
+      return SecilenKopya{d, std::move(*c)};
+    }
   }
-  if (vt) return SecilenKopya{Depo::veritabani, std::move(*vt)};
-  if (ls) return SecilenKopya{Depo::yerel, std::move(*ls)};
   return std::nullopt;
 }
 
@@ -69,10 +68,10 @@ std::string yedekAdi(int yil, int ay, int gun) {
   return ad.append(".json");
 }
 
-Calisma yedekOku(std::string_view metin) {
+Calisma yedekOku(std::string_view metin, ParcaMetinleri* metinler) {
   std::optional<Calisma> c;
   try {
-    c = calismaOku(metin);
+    c = calismaOku(metin, metinler);
   } catch (const lib::Error&) {
     throw lib::Error("Yedek dosyası okunamadı.");
   }

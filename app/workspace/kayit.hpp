@@ -6,6 +6,7 @@
 
 #include "app/workspace/calisma.hpp"
 #include "app/workspace/ortam.hpp"
+#include "app/workspace/parca_metinleri.hpp"
 #include "lib/json/tree.hpp"
 
 namespace drv {
@@ -24,7 +25,8 @@ struct SecilenKopya {
   Calisma calisma;  // already read, so each text is read once
 };
 std::optional<SecilenKopya> kopyaSec(const std::optional<std::string>& veritabani,
-                                     const std::optional<std::string>& yerel);
+                                     const std::optional<std::string>& yerel,
+                                     ParcaMetinleri* metinler = nullptr);
 
 // Removes an institution record whose name is a placeholder of a sample
 // ("Örnek Kurum" and the like), once: marks the record so it never runs
@@ -36,7 +38,7 @@ std::string yedekAdi(int yil, int ay, int gun);
 
 // A backup's text as a workspace; lib::Error "Yedek dosyası okunamadı." or
 // "Bu dosya bir Lorvek yedeği değil." otherwise.
-Calisma yedekOku(std::string_view metin);
+Calisma yedekOku(std::string_view metin, ParcaMetinleri* metinler = nullptr);
 // "Yedek yüklendi: 2 form, 15 gönderen."
 std::string yedekYuklendiMesaji(const Calisma& calisma);
 

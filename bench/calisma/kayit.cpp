@@ -74,8 +74,21 @@ int main(int argc, char** argv) {
     yazma = std::min(yazma, ms(t1 - t0));
     okuma = std::min(okuma, ms(t2 - t1));
   }
+  // The page's saves after the first: the parts' texts remembered from the
+  // load, one light field changed.
+  drv::ParcaMetinleri metinler;
+  auto sayfadaki = drv::calismaOku(json, &metinler);
+  if (!sayfadaki) return 1;
+  double yeniden = 1e9;
+  for (int tur = 0; tur < 5; ++tur) {
+    sayfadaki->alanlar["aktif"] = tur % 2;
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::string tekrar = drv::calismaJson(*sayfadaki, &metinler);
+    yeniden = std::min(yeniden, ms(std::chrono::steady_clock::now() - t0));
+    if (tekrar.size() != json.size()) return 1;
+  }
   if (argc > 1) std::ofstream(argv[1], std::ios::binary) << json;
-  std::printf("{\"replies\":%d,\"cells\":%d,\"bytes\":%zu,\"saveMs\":%.1f,\"loadMs\":%.1f}\n", cevapSayisi,
-              cevapSayisi * (veriSatiri + 2) * sutunSayisi, json.size(), yazma, okuma);
+  std::printf("{\"replies\":%d,\"cells\":%d,\"bytes\":%zu,\"saveMs\":%.1f,\"loadMs\":%.1f,\"resaveMs\":%.1f}\n",
+              cevapSayisi, cevapSayisi * (veriSatiri + 2) * sutunSayisi, json.size(), yazma, okuma, yeniden);
   return 0;
 }

@@ -25,11 +25,11 @@ try {
   }
   const f = (x) => x.toFixed(1);
   console.log(`workspace record: ${native.replies} replies, ${native.cells} cells, ${(native.bytes / 1e6).toFixed(2)} MB of JSON`);
-  console.log(`| | save ms | load ms |`);
-  console.log(`|---|---|---|`);
-  console.log(`| native | ${f(native.saveMs)} | ${f(native.loadMs)} |`);
-  console.log(`| WebAssembly (node) | ${f(wasm.saveMs)} | ${f(wasm.loadMs)} |`);
-  console.log(`| JSON.stringify / JSON.parse (node) | ${f(stringify)} | ${f(parse)} |`);
+  console.log(`| | save ms | load ms | save again ms (part texts remembered) |`);
+  console.log(`|---|---|---|---|`);
+  console.log(`| native | ${f(native.saveMs)} | ${f(native.loadMs)} | ${f(native.resaveMs)} |`);
+  console.log(`| WebAssembly (node) | ${f(wasm.saveMs)} | ${f(wasm.loadMs)} | ${f(wasm.resaveMs)} |`);
+  console.log(`| JSON.stringify / JSON.parse (node) | ${f(stringify)} | ${f(parse)} | ${f(stringify)} |`);
   console.log(`WebAssembly vs the engine's JSON: save ${f(wasm.saveMs / stringify)}×, load ${f(wasm.loadMs / parse)}× the time`);
 } finally {
   rmSync(dir, { recursive: true, force: true });

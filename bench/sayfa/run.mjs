@@ -30,7 +30,7 @@ try {
   const ready = () => page.waitForFunction(() => document.documentElement.dataset.drv === 'hazir', null, { timeout: 120000 });
   await page.goto(launcher.address);
   await ready();
-  // The stored copy the next start finds, as a save would have written it.
+  // The stored copies the next start finds, as a save would have written them.
   await page.evaluate((text) => new Promise((resolve, reject) => {
     const open = indexedDB.open('drv', 1);
     open.onupgradeneeded = () => open.result.createObjectStore('st');
@@ -42,7 +42,11 @@ try {
     };
     open.onerror = () => reject(open.error);
   }), record);
-  await page.evaluate(() => localStorage.clear());
+  // The local copy a save writes beside it.
+  await page.evaluate((text) => {
+    localStorage.clear();
+    localStorage.setItem('drv_durum', text);
+  }, record);
 
   const started = Date.now();
   await page.reload();

@@ -30,6 +30,10 @@ class Reader {
   double number() const noexcept { return number_; }
   bool boolean() const noexcept { return boolean_; }
   std::size_t depth() const noexcept { return stack_.size(); }
+  // How far into the text the reader has got: after a value's last token,
+  // the offset just past it.
+  std::size_t offset() const noexcept { return pos_; }
+  std::string_view input() const noexcept { return in_; }
 
   // After begin_object or begin_array: reads to its matching end. After
   // any other value token: nothing to do.

@@ -114,4 +114,10 @@ Writer& Writer::null() {
   return *this;
 }
 
+Writer& Writer::raw(std::string_view json) {
+  before_value();
+  out_.append(json);
+  return *this;
+}
+
 }  // namespace lib::json

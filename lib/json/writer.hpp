@@ -26,6 +26,9 @@ class Writer {
   Writer& value(std::uint32_t number) { return value(static_cast<double>(number)); }
   Writer& value(bool flag);
   Writer& null();
+  // A value already written as JSON (by this writer, or read from JSON
+  // text), put in as it is; the caller answers for it being one value.
+  Writer& raw(std::string_view json);
 
   const std::string& text() const noexcept { return out_; }
   std::string take() { return std::move(out_); }

@@ -124,6 +124,34 @@ TEST(CalismaJson, FormsStoredWithoutTypesGetTheirGuessesOnRepair) {
   EXPECT_TRUE(c.yazilar[0].alanlar["tipler"].empty());
 }
 
+TEST(CalismaJson, RememberedPartTextsGiveTheSameSaveAndNeverAStaleOne) {
+  const auto k = csv("Ad;Sayı\nA;1\n");
+  const std::string kaynak = kaynakJson(*k);
+  // A stored copy with white space inside one source: read through the
+  // remembered texts, that source is written back as it came.
+  const std::string bosluklu = R"({"sayfalar" : [ )" + kaynak.substr(kaynak.find("[{") + 1);
+  const std::string metin = std::string(R"({"okullar":[],"yazilar":[{"cevaplar":[)") +
+                            R"({"dosya":"a","kaynak": )" + kaynak + R"(,"sayfa":0},)" +
+                            R"({"dosya":"b","kaynak":)" + bosluklu + R"(,"sayfa":0}]}]})";
+  ParcaMetinleri metinler;
+  auto c = calismaOku(metin, &metinler);
+  ASSERT_TRUE(c && c->yazilar[0].cevaplar[1].kaynak);
+  const std::string kayit = calismaJson(*c, &metinler);
+  EXPECT_EQ(kayit, std::string(R"({"okullar":[],"yazilar":[{"cevaplar":[{"dosya":"a","kaynak":)") + kaynak +
+                       R"(,"sayfa":0},{"dosya":"b","kaynak":)" + bosluklu + R"(,"sayfa":0}]}]})");
+
+  // A part replaced by a new one (which may sit at the old one's address)
+  // is written afresh; the others still come from their texts.
+  const auto yeni = csv("Ad;Sayı\nB;2\n");
+  c->yazilar[0].cevaplar[0].kaynak = yeni;
+  const std::string sonraki = calismaJson(*c, &metinler);
+  EXPECT_NE(sonraki.find(kaynakJson(*yeni)), std::string::npos);
+  EXPECT_EQ(sonraki.find(kaynak), std::string::npos);
+  EXPECT_EQ(calismaJson(*c, &metinler), sonraki);
+  // Without remembered texts every part is written by the writer.
+  EXPECT_EQ(calismaJson(*c).find(bosluklu), std::string::npos);
+}
+
 TEST(CalismaJson, TheFreshWorkspaceHasEveryDefault) {
   EXPECT_EQ(calismaJson(yeniCalisma(Ortam{5, 0, 3})),
             R"({"v":4,"okullar":[],"yazilar":[{"id":"53","birimTuru":"okul","birimTuruElle":false,"tipVer":2,)"

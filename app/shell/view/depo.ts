@@ -84,19 +84,39 @@ export function vtOku(vt: IDBDatabase | null): Promise<string | null> {
   });
 }
 
-/** Writes both copies; true when the write counts as successful. */
-export function depoYaz(vt: IDBDatabase | null, metin: string): Promise<boolean> {
-  const yerel = yerelYaz(metin);
-  if (!vt) return Promise.resolve(yerel);
+function vtYaz(vt: IDBDatabase, metin: string): Promise<boolean> {
   return new Promise((resolve) => {
     try {
       const islem = vt.transaction(DEPO, "readwrite");
       islem.objectStore(DEPO).put(metin, ANAHTAR);
       islem.oncomplete = () => resolve(true);
-      islem.onerror = () => resolve(yerel);
-      islem.onabort = () => resolve(yerel);
+      islem.onerror = () => resolve(false);
+      islem.onabort = () => resolve(false);
     } catch {
-      resolve(yerel);
+      resolve(false);
     }
   });
+}
+
+let sonYazim = 0;
+
+function sonrakiGorev(): Promise<void> {
+  return new Promise((resolve) => window.setTimeout(resolve, 0));
+}
+
+/**
+ * Writes both copies; true when the write counts as successful: the
+ * database's write, or else the local copy's. The local copy is a slow
+ * synchronous write of the whole text, so it gets a task of its own once
+ * the database write is under way, except when the page is going away
+ * (`hemen`) and a later task might never run.
+ */
+export async function depoYaz(vt: IDBDatabase | null, metin: string, hemen = false): Promise<boolean> {
+  const sira = ++sonYazim;
+  const vtSonuc = vt ? vtYaz(vt, metin) : null;
+  if (!hemen) await sonrakiGorev();
+  // A newer text was written meanwhile: an older one must not replace it.
+  const yerel = sira === sonYazim ? yerelYaz(metin) : true;
+  if (!vtSonuc) return yerel;
+  return (await vtSonuc) || yerel;
 }

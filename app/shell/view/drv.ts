@@ -156,7 +156,9 @@ export interface Ortam {
 export interface CalismaOturumuHam {
   yukle(veritabani: string | null, yerel: string | null, ortam: Ortam): "veritabani" | "yerel" | null | Hata;
   kurumVarsayilanTemizle(): boolean | Hata;
-  kaydet(simdiMs: number): string | Hata;
+  /** A view of the core's memory holding the UTF-8 text, valid until the next call. */
+  kaydet(simdiMs: number): Uint8Array | Hata;
+  kayitMetniniBirak(): void;
   kayitZamani(): number;
   metinKayitZamani(metin: string | null): number;
   yedekAdi(simdiMs: number): string;
@@ -228,6 +230,9 @@ const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[
 // surrogate with the next character and swallow it, so such text is made
 // well-formed first.
 function wellFormed(text: string): string {
+  // The native test is instant; the pattern costs ~20 ms on a stored record.
+  const nativ = (text as { isWellFormed?: () => boolean }).isWellFormed;
+  if (nativ && nativ.call(text)) return text;
   return text.replace(LONE_SURROGATE, "\uFFFD");
 }
 
@@ -269,17 +274,24 @@ function mesaj(value: string | Hata): string {
   return hataMi(value) ? value.hata : value;
 }
 
+const utf8 = new TextDecoder();
+
 export function calismaOturumu(core: LorvekCore, ortam: () => Ortam = simdikiOrtam): CalismaOturumu {
   const ham = new core.CalismaOturumu(ortam());
   return Object.freeze({
     yukle: (veritabani: string | null, yerel: string | null) => {
-      const depo = ham.yukle(yaDaNull(veritabani), yaDaNull(yerel), ortam());
+      // The usual case: both stores hold the same text; it crosses once.
+      const ikinci = yerel === veritabani ? null : yaDaNull(yerel);
+      const depo = ham.yukle(yaDaNull(veritabani), ikinci, ortam());
       return hataMi(depo) ? null : depo;
     },
     kurumVarsayilanTemizle: () => ham.kurumVarsayilanTemizle() === true,
     kaydet: (simdiMs: number) => {
-      const json = ham.kaydet(simdiMs);
-      return hataMi(json) ? "" : json;
+      const bytes = ham.kaydet(simdiMs);
+      if (hataMi(bytes)) return "";
+      const json = utf8.decode(bytes);
+      ham.kayitMetniniBirak();
+      return json;
     },
     kayitZamani: () => ham.kayitZamani(),
     metinKayitZamani: (text: string | null) => ham.metinKayitZamani(yaDaNull(text)),

@@ -66,7 +66,7 @@ export function kayitServisiKur(oturum: CalismaOturumu, depo: Depo, yenile: () =
     void yaz();
   }
 
-  function yaz(): string | null {
+  function yaz(hemen = false): string | null {
     window.clearTimeout(zamanlayici);
     zamanlayici = undefined;
     if (catismada) return null;
@@ -78,7 +78,7 @@ export function kayitServisiKur(oturum: CalismaOturumu, depo: Depo, yenile: () =
     const metin = oturum.kaydet(Math.max(Date.now(), bilinen + 1));
     bilinen = oturum.kayitZamani();
     zamaniYaz(bilinen);
-    void depoYaz(vt, metin).then((basarili) => durumYaz(oturum.kayitDurumu(basarili)));
+    void depoYaz(vt, metin, hemen).then((basarili) => durumYaz(oturum.kayitDurumu(basarili)));
     return metin;
   }
 
@@ -102,7 +102,7 @@ export function kayitServisiKur(oturum: CalismaOturumu, depo: Depo, yenile: () =
   }
 
   function hemen(): void {
-    if (zamanlayici !== undefined) void yaz();
+    if (zamanlayici !== undefined) void yaz(true);
   }
   window.addEventListener("pagehide", hemen);
   document.addEventListener("visibilitychange", () => {

@@ -42,8 +42,13 @@ async function basla(): Promise<void> {
 
   const oturum = drv.calisma;
   const depo = await depoAc();
-  const hangisi = oturum.yukle(await vtOku(depo.vt), yerelOku());
+  // Reading each store, building the record and the first drawing each take
+  // a task of their own, so none holds the page long.
+  const yerel = yerelOku();
+  const vt = await vtOku(depo.vt);
+  const hangisi = oturum.yukle(vt, yerel);
   const temizlendi = oturum.kurumVarsayilanTemizle();
+  await new Promise((resolve) => window.setTimeout(resolve, 0));
 
   let formEkrani = false;
   const app: Uygulama = {
