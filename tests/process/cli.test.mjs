@@ -7,9 +7,11 @@ import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, writeF
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { crc32 } from "node:zlib";
 
 const kok = fileURLToPath(new URL("../../", import.meta.url));
-const cli = join(kok, "build/native/tools/cli/lorvek-cli");
+// LORVEK_CLI points at another build's program.
+const cli = process.env.LORVEK_CLI ?? join(kok, "build/native/tools/cli/lorvek-cli");
 const calistir = (...args) => spawnSync(cli, args, { encoding: "utf8" });
 
 test("oku prints the source record of a real file", () => {
@@ -96,4 +98,67 @@ test("birlestir merges a folder into a workbook and a Word file that LibreOffice
   assert.equal(toplam.split(",").at(-1), "382.5");  // 85 + 72 + 90 + 60 + 75.5
   soffice(docx, "txt:Text (encoded):UTF8", klasor);
   assert.match(readFileSync(join(klasor, "birlesik.txt"), "utf8"), /Ayşe Yılmaz/);
+});
+
+// A stored ZIP of [path, content] pairs with UTF-8 names, laid out by hand
+// so that the test needs no archiver.
+const zipla = (uyeler) => {
+  const parcalar = [], dizin = [];
+  let konum = 0;
+  for (const [yol, icerik] of uyeler) {
+    const ad = Buffer.from(yol), veri = Buffer.from(icerik), crc = crc32(veri);
+    const yerel = Buffer.alloc(30);
+    yerel.writeUInt32LE(0x04034b50, 0);
+    yerel.writeUInt16LE(20, 4);
+    yerel.writeUInt16LE(0x0800, 6);
+    yerel.writeUInt32LE(crc, 14);
+    yerel.writeUInt32LE(veri.length, 18);
+    yerel.writeUInt32LE(veri.length, 22);
+    yerel.writeUInt16LE(ad.length, 26);
+    const kayit = Buffer.alloc(46);
+    kayit.writeUInt32LE(0x02014b50, 0);
+    kayit.writeUInt16LE(20, 4);
+    kayit.writeUInt16LE(20, 6);
+    kayit.writeUInt16LE(0x0800, 8);
+    kayit.writeUInt32LE(crc, 16);
+    kayit.writeUInt32LE(veri.length, 20);
+    kayit.writeUInt32LE(veri.length, 24);
+    kayit.writeUInt16LE(ad.length, 28);
+    kayit.writeUInt32LE(konum, 42);
+    parcalar.push(yerel, ad, veri);
+    dizin.push(kayit, ad);
+    konum += 30 + ad.length + veri.length;
+  }
+  const merkez = Buffer.concat(dizin), son = Buffer.alloc(22);
+  son.writeUInt32LE(0x06054b50, 0);
+  son.writeUInt16LE(uyeler.length, 8);
+  son.writeUInt16LE(uyeler.length, 10);
+  son.writeUInt32LE(merkez.length, 12);
+  son.writeUInt32LE(konum, 16);
+  return Buffer.concat([...parcalar, merkez, son]);
+};
+
+test("birlestir takes the replies out of a ZIP holding a folder per school", () => {
+  const klasor = mkdtempSync(join(tmpdir(), "lorvek-birlestir-zip-"));
+  const gonderen = join(kok, "tests/fixtures/engine/gonderen");
+  const gazi = "S.No;Adı Soyadı;Sınıfı;Not\n1;Ali Veli;9-A;60\n";
+  const zip = join(klasor, "okullar.zip");
+  writeFileSync(zip, zipla([
+    ["Atatürk Ortaokulu/cevap.xlsx", readFileSync(join(gonderen, "baslik_kaymakamlik.xlsx"))],
+    ["Gazi Lisesi/cevap.csv", gazi],
+    ["__MACOSX/Gazi Lisesi/._cevap.csv", "macOS resource fork"],
+    ["Gazi Lisesi/notlar.pdf", "%PDF-1.4"],
+  ]));
+
+  const sonuc = calistir("birlestir", "--sablon", join(gonderen, "bos_form.xlsx"),
+    "--gonderenler", join(gonderen, "gonderenler.csv"), "--cikti", join(klasor, "birlesik.xlsx"), zip);
+  assert.equal(sonuc.status, 0, sonuc.stderr);
+  const satirlar = sonuc.stdout.trim().split("\n");
+  const satir = (ad) => satirlar.find((s) => s.startsWith(ad))?.split("\t");
+  assert.deepEqual(satir("Atatürk Ortaokulu - cevap.xlsx").slice(0, 3),
+    ["Atatürk Ortaokulu - cevap.xlsx", "Birleşti", "Atatürk Ortaokulu (123456)"]);
+  assert.deepEqual(satir("Gazi Lisesi - cevap.csv").slice(0, 3), ["Gazi Lisesi - cevap.csv", "Birleşti", "Gazi Lisesi (345678)"]);
+  assert.ok(satirlar.includes("Gazi Lisesi/notlar.pdf: desteklenmeyen tür"), sonuc.stdout);
+  assert.ok(!sonuc.stdout.includes("._cevap") && !sonuc.stdout.includes("__MACOSX"), sonuc.stdout);
+  assert.match(satirlar.at(-1), /^Toplu yükleme özeti: 2 dosya · 2 birleşti/);
 });

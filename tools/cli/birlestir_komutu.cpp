@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
 
 #include "app/engine/birim.hpp"
-#include "app/engine/norm.hpp"
+#include "app/engine/gelen_ad.hpp"
 #include "app/engine/okul_listesi.hpp"
+#include "app/engine/toplu_ac.hpp"
 #include "app/workspace/dosya_ekle.hpp"
 #include "app/workspace/indir.hpp"
 #include "app/workspace/sablon_koy.hpp"
@@ -82,30 +84,36 @@ std::optional<std::string> degisimTarihi(const fs::path& yol) {
   return std::string(metin);
 }
 
-struct Girdi {
-  fs::path yol;
-  std::string ad;  // the name the engine sees
+// The arguments as the page's bulk add sees a pick or a drop: a folder's
+// files by their path below it (walked in name order), a file given
+// directly by its name. Only files the expansion opens are read, so junk
+// and unsupported files cost nothing; a file that cannot be read is
+// skipped with its reason.
+struct Toplanan {
+  std::vector<drv::TopluGirdi> girdiler;
+  std::deque<std::vector<std::uint8_t>> icerikler;  // what the inputs' views point into
 };
 
-bool desteklenir(const fs::path& yol) {
-  std::string uzanti = yol.extension().string();
-  for (char& c : uzanti) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  for (const char* u : {".xlsx", ".xlsm", ".xls", ".ods", ".docx", ".doc", ".csv"}) {
-    if (uzanti == u) return true;
+void ekle(Toplanan& t, const fs::path& yol, std::string ad, std::vector<std::string>& atlananlar) {
+  const drv::GelenTur tur = drv::gelenTur(ad);
+  lib::Bytes bayt;
+  if (tur == drv::GelenTur::form || tur == drv::GelenTur::arsiv) {
+    try {
+      bayt = t.icerikler.emplace_back(dosyaOku(yol.string()));
+    } catch (const lib::Error& e) {
+      atlananlar.push_back(ad.append(": ").append(e.what()));
+      return;
+    }
   }
-  return false;
+  t.girdiler.push_back({std::move(ad), bayt, degisimTarihi(yol)});
 }
 
-bool gizli(const std::string& ad) { return ad.starts_with("~$") || ad.starts_with(".") || ad == "Thumbs.db"; }
-
-// Files of the arguments in order, folders walked in name order. A file in
-// a subfolder takes its folder's name in front ("Gazi İlkokulu - cevap.xlsx")
-// unless its name already holds it: the folder is often the sender.
-void topla(const Secenekler& s, std::vector<Girdi>& girdiler, std::vector<std::string>& atlananlar) {
+Toplanan topla(const Secenekler& s, std::vector<std::string>& atlananlar) {
+  Toplanan t;
   for (const std::string& arguman : s.girdiler) {
     const fs::path kok(arguman);
     if (!fs::is_directory(kok)) {
-      girdiler.push_back({kok, dosyaAdi(arguman)});
+      ekle(t, kok, dosyaAdi(arguman), atlananlar);
       continue;
     }
     std::vector<fs::path> yollar;
@@ -113,21 +121,9 @@ void topla(const Secenekler& s, std::vector<Girdi>& girdiler, std::vector<std::s
       if (e.is_regular_file()) yollar.push_back(e.path());
     }
     std::sort(yollar.begin(), yollar.end());
-    for (const fs::path& yol : yollar) {
-      std::string ad = yol.filename().string();
-      if (gizli(ad)) continue;
-      if (!desteklenir(yol)) {
-        atlananlar.push_back(ad.append(": desteklenmeyen tür"));
-        continue;
-      }
-      const fs::path klasor = yol.parent_path();
-      if (klasor != kok) {
-        const std::string klasorAdi = klasor.filename().string();
-        if (drv::norm(ad).find(drv::norm(klasorAdi)) == std::string::npos) ad = klasorAdi + " - " + ad;
-      }
-      girdiler.push_back({yol, ad});
-    }
+    for (const fs::path& yol : yollar) ekle(t, yol, yol.lexically_relative(kok).generic_string(), atlananlar);
   }
+  return t;
 }
 
 void yaz(const std::string& yol, const std::vector<std::uint8_t>& bayt) {
@@ -186,20 +182,12 @@ int birlestirKomutu(const std::vector<std::string>& argumanlar) {
   const auto sablonBayt = dosyaOku(s.sablon);
   std::cerr << drv::sablonKoy(calisma, yazi, sablonBayt, dosyaAdi(s.sablon), ortam) << '\n';
 
-  std::vector<Girdi> girdiler;
   std::vector<std::string> atlananlar;
-  topla(s, girdiler, atlananlar);
+  const Toplanan toplanan = topla(s, atlananlar);
+  const drv::TopluSonuc acilan = drv::topluAc(toplanan.girdiler);
+  atlananlar.insert(atlananlar.end(), acilan.atlananlar.begin(), acilan.atlananlar.end());
   drv::DosyaAlimi alim(calisma, 0);
-  for (const Girdi& g : girdiler) {
-    std::vector<std::uint8_t> bayt;
-    try {
-      bayt = dosyaOku(g.yol.string());
-    } catch (const lib::Error& e) {
-      atlananlar.push_back(std::string(g.ad).append(": ").append(e.what()));
-      continue;
-    }
-    alim.ekle({g.ad, bayt, degisimTarihi(g.yol)}, ortam);
-  }
+  for (const drv::TopluDosya& d : acilan.dosyalar) alim.ekle({d.ad, d.bayt, d.tarih}, ortam);
   alim.bitir(ortam);
 
   const drv::Yazi& sonuc = calisma.yazilar[0];
