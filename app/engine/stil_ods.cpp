@@ -103,7 +103,7 @@ class Tarayici {
                                  okuma_.stiller);
     }
     const std::uint64_t son = std::min(t.bilinenSutun + n, okunanSutun);
-    for (std::uint64_t c = t.bilinenSutun; c < son; ++c) t.sutunStili[c] = stil;
+    for (std::uint64_t c = t.bilinenSutun; c < son; ++c) t.sutunStili[static_cast<std::size_t>(c)] = stil;
     t.bilinenSutun = std::min(t.bilinenSutun + n, enBuyukTekrar);
     xml.skip_element();
   }
@@ -154,7 +154,7 @@ class Tarayici {
       const std::optional<std::uint32_t> kendi =
           kendiStili ? stiller_.hucreStili(tampon_, okuma_.stiller) : std::nullopt;
       for (std::uint64_t i = c; i < son; ++i) {
-        const std::optional<std::uint32_t> stil = kendiStili ? kendi : t.sutunStili[i];
+        const std::optional<std::uint32_t> stil = kendiStili ? kendi : t.sutunStili[static_cast<std::size_t>(i)];
         if (stil) hucreler_.emplace_back(static_cast<std::uint32_t>(i), *stil);
       }
     }

@@ -259,4 +259,74 @@ std::vector<std::string> DosyaAlimi::bitir(const Ortam& ortam) {
   return satirlar;
 }
 
+std::string DosyaAlimi::yenidenOku(std::size_t indeks, std::optional<std::size_t> sayfa,
+                                   std::optional<std::size_t> baslikSatiri, const Ortam& ortam) {
+  Yazi& y = yazi();
+  if (!y.tpl) throw lib::Error("Önce boş formu (şablonu) yükleyin.");
+  Cevap& cevap = y.cevaplar.at(indeks);
+  if (!cevap.kaynak || cevap.kaynak->sayfalar.empty()) throw lib::Error("Bu dosyada seçilecek sayfa yok.");
+  Tree& a = cevap.alanlar;
+  const std::string dosya = metinAlani(a, "dosya");
+  // Unset reads as npos, which no chosen index equals.
+  constexpr std::size_t yok = static_cast<std::size_t>(-1);
+  const std::size_t eskiSayfa = a.contains("sayfa") && a["sayfa"].is_number_unsigned() ? a["sayfa"].get<std::size_t>() : yok;
+  const std::size_t eskiHs = a.contains("hs") && a["hs"].is_number_unsigned() ? a["hs"].get<std::size_t>() : yok;
+  const bool ayniSayfa = !sayfa || *sayfa == eskiSayfa;
+  const bool ayniSatir = baslikSatiri.value_or(yok) == eskiHs;
+  if (bayrakAlani(a, "elle") && ayniSayfa && ayniSatir) {
+    return std::string(dosya).append(": seçim değişmedi; elle yaptığınız sütun eşlemesi korundu.");
+  }
+  const Analiz& sablon = *y.tpl;
+  std::shared_ptr<const Kaynak> kaynak = cevap.kaynak;
+  std::size_t s = 0;
+  std::shared_ptr<const Analiz> an;
+  try {
+    if (sayfa) {
+      if (*sayfa >= kaynak->sayfalar.size()) throw lib::Error("Sayfa bulunamadı.");
+      s = *sayfa;
+    } else {
+      // The automatic choice may rebuild the combined sheet: work on a copy.
+      auto kopya = std::make_shared<Kaynak>(*kaynak);
+      s = sayfaSecSablon(*kopya, sablon, hafiza_);
+      kaynak = std::move(kopya);
+    }
+    AnalizSecenegi secenek;
+    secenek.baslikSatiri = baslikSatiri;
+    an = analyzeSrc(*kaynak, kaynak->sayfalar[s], secenek);
+  } catch (const lib::Error& e) {
+    throw lib::Error(std::string("Uygulanamadı: ").append(e.what()).append(" – başka bir sayfa ya da başlık satırı seçin."));
+  }
+  const Karsilastirma k = compare(sablon, *an, hafiza_);
+  cevap.kaynak = std::move(kaynak);
+  cevap.an = an;
+  a["sayfa"] = s;
+  a["hs"] = baslikSatiri ? Tree(*baslikSatiri) : Tree(nullptr);
+  a["hsElle"] = baslikSatiri.has_value();
+  a["sayfaElle"] = sayfa.has_value();
+  a["onay"] = false;
+  a["elle"] = false;
+  a.erase("oto");
+  haritaKoy(cevap, k.map);
+  Tree sorunlar = Tree::array();
+  for (const Sorun& sr : k.issues) sorunlar.push_back(sr.metin);
+  a["issues"] = std::move(sorunlar);
+  a["durum"] = k.ok ? "OK" : "BOZUK";
+  if (!gonderenVar(cevap)) ata(cevap, dosya);
+  if (!k.ok) {
+    try {
+      for (const std::string& satir : otomatikEsleVeUygula(cevap)) gunlugeYaz(y.alanlar, satir, ortam);
+    } catch (const lib::Error&) {
+      // a failed mapping leaves the file as it was read
+    }
+  }
+  const std::string_view sonuc = metinAlani(a, "durum") == "OK" ? "birleştirmeye alındı" : "onay bekliyor";
+  const std::size_t satir = an->h + 1;
+  gunlugeYaz(y.alanlar,
+             std::string(dosya).append(": ").append(cevap.kaynak->sayfalar[s].ad).append(", başlık ")
+                 .append(std::to_string(satir)).append(". satır uygulandı → ").append(sonuc),
+             ortam);
+  return std::string(dosya).append(": başlık ").append(std::to_string(satir)).append(". satır")
+      .append(baslikSatiri ? "" : " (otomatik)").append(" uygulandı → ").append(sonuc).append(".");
+}
+
 }  // namespace drv

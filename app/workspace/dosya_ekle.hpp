@@ -38,6 +38,14 @@ class DosyaAlimi {
   // The steps after the batch; returns their log lines (also logged).
   std::vector<std::string> bitir(const Ortam& ortam);
 
+  // Reads reply `indeks` again with a sheet and header row the user chose
+  // (nothing: the automatic choice): new analysis, map and status, approval
+  // and hand mapping dropped, a sender sought when it has none, a waiting
+  // result mapped automatically. Returns the message to show (the log line
+  // is written). lib::Error "Uygulanamadı: …" leaves the reply as it was.
+  std::string yenidenOku(std::size_t indeks, std::optional<std::size_t> sayfa,
+                         std::optional<std::size_t> baslikSatiri, const Ortam& ortam);
+
  private:
   Yazi& yazi();
   void gonderenKoy(Cevap& cevap, std::size_t gonderen, std::string_view yer);

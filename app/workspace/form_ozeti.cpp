@@ -54,6 +54,7 @@ void sayilar(const Yazi& yazi, FormOzeti& oz) {
       ++oz.onayBekliyor;
       bozuk = true;
     } else if (durum == "OKUNAMADI") {
+      ++oz.okunamadi;
       bozuk = true;
     }
   }

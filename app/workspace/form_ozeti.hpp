@@ -34,6 +34,7 @@ struct FormOzeti {
   std::size_t birlesti = 0;      // merged with a sender, or all merged without a list
   std::size_t gonderenSec = 0;   // merged without a sender while a list applies
   std::size_t onayBekliyor = 0;  // "BOZUK"
+  std::size_t okunamadi = 0;     // "OKUNAMADI"
   bool sorunVar = false;         // some reply is "BOZUK" or "OKUNAMADI"
 
   std::array<Adim, 4> adimlar;

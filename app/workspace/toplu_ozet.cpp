@@ -64,7 +64,8 @@ std::string durumRozeti(const Cevap& c, bool listeVar) {
   if (durum == "BOZUK") return "Onay bekliyor";
   if (durum == "MÜKERRER") return "Aynı dosya (atlandı)";
   if (durum == "BOS") return "Boş form (atlandı)";
-  return "Okunamadı";
+  if (durum == "OKUNAMADI") return "Okunamadı";
+  return durum;  // a status of another version, shown as it is
 }
 
 }  // namespace drv

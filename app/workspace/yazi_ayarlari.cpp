@@ -10,22 +10,6 @@ namespace {
 
 constexpr std::size_t enUzunKonu = 500;
 
-bool rakam(char c) { return c >= '0' && c <= '9'; }
-
-bool tarihMetni(std::string_view t) {
-  if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
-  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (!rakam(t[i])) return false;
-  }
-  const int yil = (t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 + (t[3] - '0');
-  const int ay = (t[5] - '0') * 10 + (t[6] - '0');
-  const int gun = (t[8] - '0') * 10 + (t[9] - '0');
-  if (ay < 1 || ay > 12 || gun < 1) return false;
-  // 31 February rolls over into March: the round trip tells.
-  const lib::text::CivilDate d = lib::text::civil_from_days(lib::text::days_from_civil(yil, ay, gun));
-  return d.month == ay && d.day == gun;
-}
-
 bool birimAnahtari(std::string_view a) {
   for (const BirimTuruEtiketleri& t : BIRIM_TURLERI) {
     if (t.anahtar == a) return true;
@@ -41,7 +25,7 @@ void konuKoy(Calisma& calisma, std::string_view konu) {
 }
 
 void gonderimTarihiKoy(Calisma& calisma, std::string_view tarih) {
-  if (!tarih.empty() && !tarihMetni(tarih)) throw lib::Error("Gönderim tarihi geçersiz.");
+  if (!tarih.empty() && !lib::text::parse_iso_date(tarih)) throw lib::Error("Gönderim tarihi geçersiz.");
   acikYazi(calisma).alanlar["gon"] = std::string(tarih);
 }
 
@@ -52,14 +36,9 @@ std::string birimTuruSec(Calisma& calisma, std::string_view anahtar) {
   Yazi& yazi = acikYazi(calisma);
   yazi.alanlar["birimTuru"] = std::string(anahtar);
   yazi.alanlar["birimTuruElle"] = true;
-  std::string mesaj("Birim türü: ");
-  mesaj.append(BIRIM_TURLERI[static_cast<std::size_t>(birimTuruOku(anahtar))].ad)
-      .append(". Kod doğrulaması ve etiketler buna göre güncellendi.");
   const auto duzen = yazi.alanlar.find("duzen");
-  if (duzen != yazi.alanlar.end() && duzen->is_object() && !duzen->empty()) {
-    mesaj.append(" (Elle düzenlenmiş sayfalarda eski başlıklar kalır; \"Hesaplanmış tabloya dön\" ile yenileyin.)");
-  }
-  return mesaj;
+  const bool elleSayfa = duzen != yazi.alanlar.end() && duzen->is_object() && !duzen->empty();
+  return birimTuruElleMesaji(birimTuruOku(anahtar), elleSayfa);
 }
 
 std::string gunlukTemizle(Calisma& calisma) {

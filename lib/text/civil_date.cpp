@@ -25,4 +25,22 @@ CivilDate civil_from_days(std::int64_t z) noexcept {
   return {yoe + era * 400 + (m <= 2), static_cast<int>(m), static_cast<int>(d)};
 }
 
+std::optional<CivilDate> parse_iso_date(std::string_view t) noexcept {
+  if (t.size() != 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
+  int digits[8];
+  int k = 0;
+  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (t[i] < '0' || t[i] > '9') return std::nullopt;
+    digits[k++] = t[i] - '0';
+  }
+  const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+  const int month = digits[4] * 10 + digits[5];
+  const int day = digits[6] * 10 + digits[7];
+  if (month < 1 || month > 12 || day < 1) return std::nullopt;
+  // 31 February rolls over into March: the round trip tells.
+  const CivilDate d = civil_from_days(days_from_civil(year, month, day));
+  if (d.month != month || d.day != day) return std::nullopt;
+  return d;
+}
+
 }  // namespace lib::text

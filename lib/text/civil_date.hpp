@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace lib::text {
 
@@ -14,5 +16,8 @@ struct CivilDate {
 // Days from 1970-01-01, and back.
 std::int64_t days_from_civil(std::int64_t year, std::int64_t month, std::int64_t day) noexcept;
 CivilDate civil_from_days(std::int64_t days) noexcept;
+
+// "yyyy-mm-dd" naming a real day (no 31 February); nothing otherwise.
+std::optional<CivilDate> parse_iso_date(std::string_view text) noexcept;
 
 }  // namespace lib::text

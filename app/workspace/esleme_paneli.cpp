@@ -1,0 +1,42 @@
+#include "app/workspace/esleme_paneli.hpp"
+
+#include "app/engine/yerlesim.hpp"
+
+namespace drv {
+
+namespace {
+
+std::optional<std::size_t> indeksAlani(const lib::json::Tree& kayit, const char* ad) {
+  if (!kayit.is_object()) return std::nullopt;
+  const auto a = kayit.find(ad);
+  if (a == kayit.end() || !a->is_number_unsigned()) return std::nullopt;
+  return a->get<std::size_t>();
+}
+
+}  // namespace
+
+EslemePaneli eslemePaneli(const Yazi& yazi, const Cevap& cevap) {
+  EslemePaneli p;
+  if (cevap.kaynak) {
+    p.word = cevap.kaynak->tur == KaynakTuru::docx;
+    for (const SayfaKaynak& s : cevap.kaynak->sayfalar) p.sayfalar.push_back(s.ad);
+  }
+  p.sayfa = indeksAlani(cevap.alanlar, "sayfa").value_or(0);
+  p.baslikSatiri = indeksAlani(cevap.alanlar, "hs");
+  if (cevap.an && cevap.an->oto >= 0) p.otomatikSatir = static_cast<std::size_t>(cevap.an->oto);
+  if (!yazi.tpl || !cevap.an) return p;
+  const std::vector<std::string> sablonAdlari = occLabel(yazi.tpl->cols);
+  for (std::size_t i = 0; i < yazi.tpl->cols.size(); ++i) p.sablon.push_back({yazi.tpl->cols[i].c, sablonAdlari[i]});
+  const std::vector<std::string> dosyaAdlari = occLabel(cevap.an->cols);
+  for (std::size_t i = 0; i < cevap.an->cols.size(); ++i) {
+    p.dosya.push_back({cevap.an->cols[i].c, std::to_string(i + 1).append(". ").append(dosyaAdlari[i])});
+  }
+  const SutunHaritasi harita = cevapHaritasi(cevap);
+  for (const auto& s : p.sablon) {
+    const auto e = harita.find(s.c);
+    p.harita.push_back(e == harita.end() ? std::nullopt : std::optional<std::uint32_t>(e->second));
+  }
+  return p;
+}
+
+}  // namespace drv
