@@ -51,6 +51,7 @@ bench: native
 	@node bench/calisma/run.mjs
 	@node bench/birlestir/run.mjs
 	@node bench/sayfa/run.mjs
+	@node bench/sayfa/alim.mjs
 
 # With a display the launcher opens its application window; without one it
 # serves the page and prints its address.

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/shell/baglama.hpp"
+#include "app/shell/calisma_oturumu.hpp"
 #include "app/workspace/calisma.hpp"
 #include "app/workspace/calisma_json.hpp"
 #include "app/workspace/form_ozeti.hpp"
@@ -30,50 +32,7 @@
 namespace {
 
 using emscripten::val;
-
-val hata(const std::string& mesaj) {
-  val o = val::object();
-  o.set("hata", mesaj);
-  return o;
-}
-
-// Runs an operation; a failure becomes its message, so the page never sees
-// an exception of the core.
-template <class F>
-val korumali(F&& islem) {
-  try {
-    return islem();
-  } catch (const lib::Error& e) {
-    return hata(e.what());
-  } catch (const std::bad_alloc&) {
-    return hata("İşlem için bellek yetmedi.");
-  } catch (const std::exception&) {
-    return hata("İşlem tamamlanamadı.");
-  }
-}
-
-double sayi(const val& v) {
-  return v.typeOf().as<std::string>() == "number" ? v.as<double>() : std::nan("");
-}
-
-// {simdiMs, saatFarkiDakika, rastgele} as the page reads them.
-drv::Ortam ortamOf(const val& v) {
-  drv::Ortam o;
-  if (!v.isNull() && !v.isUndefined()) {
-    const double ms = sayi(v["simdiMs"]);
-    const double fark = sayi(v["saatFarkiDakika"]);
-    const double r = sayi(v["rastgele"]);
-    if (std::isfinite(ms) && std::fabs(ms) < 9e15) o.simdiMs = static_cast<std::int64_t>(ms);
-    if (std::isfinite(fark) && std::fabs(fark) <= 24 * 60) o.saatFarkiDakika = static_cast<std::int32_t>(fark);
-    if (std::isfinite(r) && r >= 0 && r < 4294967296.0) o.rastgele = static_cast<std::uint32_t>(r);
-  }
-  return o;
-}
-
-std::optional<std::string> metinOf(const val& v) {
-  if (v.typeOf().as<std::string>() != "string") return std::nullopt;
-  return v.as<std::string>();
-}
+using namespace baglama;
 
 // The backup name of a moment: its UTC calendar date.
 std::string yedekAdiAn(double simdiMs) {
@@ -95,31 +54,16 @@ void aktifIsaretsiz(drv::Calisma& calisma) {
 
 const char* isaretAdi(drv::AdimIsareti i) {
   switch (i) {
-    case drv::AdimIsareti::tamam: return "tamam";
-    case drv::AdimIsareti::uyari: return "uyari";
-    case drv::AdimIsareti::hazir: return "hazir";
-    case drv::AdimIsareti::yok: break;
+    case drv::AdimIsareti::tamam:
+      return "tamam";
+    case drv::AdimIsareti::uyari:
+      return "uyari";
+    case drv::AdimIsareti::hazir:
+      return "hazir";
+    case drv::AdimIsareti::yok:
+      break;
   }
   return "";
-}
-
-template <class Liste>
-val diziOf(const Liste& liste) {
-  val dizi = val::array();
-  for (const auto& x : liste) dizi.call<void>("push", val(x));
-  return dizi;
-}
-
-// A copy the page keeps after the core's memory moves on.
-val baytlar(const std::vector<std::uint8_t>& b) {
-  return val(emscripten::typed_memory_view(b.size(), b.data())).call<val>("slice");
-}
-
-val dosyaOf(const drv::IndirilecekDosya& d) {
-  val o = val::object();
-  o.set("ad", d.ad);
-  o.set("bytes", baytlar(d.bytes));
-  return o;
 }
 
 void onarVeSinirla(drv::Calisma& calisma, const drv::Ortam& ortam) {
@@ -127,239 +71,241 @@ void onarVeSinirla(drv::Calisma& calisma, const drv::Ortam& ortam) {
   aktifIsaretsiz(calisma);
 }
 
-class CalismaOturumu {
- public:
-  explicit CalismaOturumu(const val& ortam) : calisma_(drv::yeniCalisma(ortamOf(ortam))) {}
+}  // namespace
 
-  val yukle(const val& veritabani, const val& yerel, const val& ortam) {
-    return korumali([&] {
-      auto secilen = drv::kopyaSec(metinOf(veritabani), metinOf(yerel), &metinler_);
-      if (!secilen) return val::null();
-      onarVeSinirla(secilen->calisma, ortamOf(ortam));
-      calisma_ = std::move(secilen->calisma);
-      return val(secilen->depo == drv::Depo::veritabani ? "veritabani" : "yerel");
-    });
+CalismaOturumu::CalismaOturumu(const val& ortam) : calisma_(drv::yeniCalisma(ortamOf(ortam))) {}
+
+void CalismaOturumu::kaydiDegistir(drv::Calisma yeni) {
+  alim_.reset();
+  geri_.temizle();
+  calisma_ = std::move(yeni);
+}
+
+val CalismaOturumu::yukle(const val& veritabani, const val& yerel, const val& ortam) {
+  return korumali([&] {
+    auto secilen = drv::kopyaSec(metinOf(veritabani), metinOf(yerel), &metinler_);
+    if (!secilen) return val::null();
+    onarVeSinirla(secilen->calisma, ortamOf(ortam));
+    kaydiDegistir(std::move(secilen->calisma));
+    return val(secilen->depo == drv::Depo::veritabani ? "veritabani" : "yerel");
+  });
+}
+
+val CalismaOturumu::kurumVarsayilanTemizle() {
+  return korumali([&] { return val(drv::kurumVarsayilanTemizle(calisma_)); });
+}
+
+val CalismaOturumu::kaydet(double simdiMs) {
+  return korumali([&] {
+    const double onceki = drv::kayitZamani(calisma_);
+    drv::kayitZamaniKoy(calisma_, simdiMs);
+    try {
+      kayitMetni_ = drv::calismaJson(calisma_, &metinler_);
+    } catch (...) {
+      drv::kayitZamaniKoy(calisma_, onceki);  // nothing was saved
+      throw;
+    }
+    return val(
+        emscripten::typed_memory_view(kayitMetni_.size(), reinterpret_cast<const std::uint8_t*>(kayitMetni_.data())));
+  });
+}
+
+void CalismaOturumu::kayitMetniniBirak() { std::string().swap(kayitMetni_); }
+
+double CalismaOturumu::kayitZamani() const { return drv::kayitZamani(calisma_); }
+
+double CalismaOturumu::metinKayitZamani(const val& metin) const {
+  const auto m = metinOf(metin);
+  return m ? drv::metinKayitZamani(*m) : -1;
+}
+
+std::string CalismaOturumu::yedekAdi(double simdiMs) const { return yedekAdiAn(simdiMs); }
+
+val CalismaOturumu::yedekYukle(const std::string& metin, const val& ortam) {
+  return korumali([&] {
+    drv::Calisma yeni = drv::yedekOku(metin, &metinler_);
+    onarVeSinirla(yeni, ortamOf(ortam));
+    kaydiDegistir(std::move(yeni));
+    return val(drv::yedekYuklendiMesaji(calisma_));
+  });
+}
+
+double CalismaOturumu::aktif() const { return static_cast<double>(drv::aktifIndeks(calisma_)); }
+
+void CalismaOturumu::formAc(double indeks) {
+  calisma_.alanlar["aktif"] = std::isfinite(indeks) ? indeks : 0.0;
+  aktifIsaretsiz(calisma_);
+}
+
+val CalismaOturumu::kartlar() const {
+  return korumali([&] {
+    val liste = val::array();
+    const auto kartlar = drv::formKartlari(calisma_);
+    for (std::size_t i = 0; i < kartlar.size(); ++i) {
+      const drv::FormKarti& k = kartlar[i];
+      val kart = val::object();
+      kart.set("baslik", k.baslik);
+      kart.set("konu", drv::metinAlani(calisma_.yazilar[i].alanlar, "konu"));
+      kart.set("ozet", k.ozet);
+      liste.call<void>("push", kart);
+    }
+    return liste;
+  });
+}
+
+val CalismaOturumu::yeniYazi(const val& ortam) {
+  return korumali([&] {
+    drv::yeniYazi(calisma_, ortamOf(ortam));
+    return val::undefined();
+  });
+}
+
+val CalismaOturumu::adliYeniYazi(const std::string& ad, const val& ortam) {
+  return korumali([&] {
+    drv::adliYeniYazi(calisma_, ad, ortamOf(ortam));
+    return val::undefined();
+  });
+}
+
+val CalismaOturumu::yaziSil(const val& ortam) {
+  alim_.reset();  // form indices move
+  return korumali([&] { return val(drv::yaziSil(calisma_, ortamOf(ortam))); });
+}
+
+val CalismaOturumu::formSil(double indeks, const val& ortam) {
+  return korumali([&] {
+    if (!(indeks >= 0) || std::trunc(indeks) != indeks || indeks >= 4294967296.0) {
+      throw lib::Error("Form bulunamadı.");
+    }
+    alim_.reset();  // form indices move
+    return val(drv::formSil(calisma_, static_cast<std::size_t>(indeks), ortamOf(ortam)));
+  });
+}
+
+val CalismaOturumu::tplKaldir() {
+  return korumali([&] { return val(drv::tplKaldir(calisma_)); });
+}
+
+val CalismaOturumu::herSeyiSifirla(bool kurumDa, const val& ortam) {
+  alim_.reset();
+  geri_.temizle();
+  ham_.temizle();
+  return korumali([&] { return val(drv::herSeyiSifirla(calisma_, kurumDa, ortamOf(ortam))); });
+}
+
+val CalismaOturumu::formOzeti() const {
+  return korumali([&] {
+    const drv::FormOzeti oz = drv::formOzeti(calisma_, drv::aktifIndeks(calisma_));
+    const drv::Yazi& y = calisma_.yazilar[drv::aktifIndeks(calisma_)];
+    val o = val::object();
+    o.set("baslik", oz.baslik);
+    o.set("konu", drv::metinAlani(y.alanlar, "konu"));
+    o.set("gon", drv::metinAlani(y.alanlar, "gon"));
+    o.set("birimTuru", std::string(drv::birimTuruAnahtari(drv::yaziBirimTuru(y))));
+    o.set("sablonAdi", oz.sablonAdi);
+    o.set("basit", oz.basit);
+    o.set("formsuz", oz.formsuz);
+    o.set("sablonHazir", oz.sablonHazir);
+    o.set("sablonKaldirilabilir", oz.sablonKaldirilabilir);
+    o.set("wordSablon", oz.wordSablon);
+    o.set("liste", oz.liste);
+    o.set("dosya", oz.dosya);
+    o.set("birlesti", oz.birlesti);
+    o.set("gonderenSec", oz.gonderenSec);
+    o.set("onayBekliyor", oz.onayBekliyor);
+    o.set("okunamadi", oz.okunamadi);
+    val adimlar = val::array();
+    for (const drv::Adim& a : oz.adimlar) {
+      val adim = val::object();
+      adim.set("isaret", isaretAdi(a.isaret));
+      adim.set("alt", a.alt);
+      adimlar.call<void>("push", adim);
+    }
+    o.set("adimlar", adimlar);
+    o.set("simdikiAdim", oz.simdikiAdim);
+    o.set("acikAdim", oz.acikAdim);
+    o.set("gelmeyenler", diziOf(oz.gelmeyenler));
+    o.set("gelmeyenSayisi", oz.gelmeyenSayisi);
+    return o;
+  });
+}
+
+val CalismaOturumu::gunluk() const {
+  const auto& log = calisma_.yazilar[drv::aktifIndeks(calisma_)].alanlar;
+  const auto l = log.find("log");
+  val dizi = val::array();
+  if (l == log.end() || !l->is_array()) return dizi;
+  for (const auto& satir : *l) {
+    if (satir.is_string()) dizi.call<void>("push", val(satir.get<std::string>()));
   }
+  return dizi;
+}
 
-  val kurumVarsayilanTemizle() {
-    return korumali([&] { return val(drv::kurumVarsayilanTemizle(calisma_)); });
-  }
+val CalismaOturumu::konuKoy(const std::string& konu) {
+  return korumali([&] {
+    drv::konuKoy(calisma_, konu);
+    return val::undefined();
+  });
+}
 
-  // The text comes back as a view of the core's memory, which the page
-  // decodes at once (native and fast for megabytes) and then lets go of
-  // with kayitMetniniBirak; the view dies with the next call.
-  val kaydet(double simdiMs) {
-    return korumali([&] {
-      const double onceki = drv::kayitZamani(calisma_);
-      drv::kayitZamaniKoy(calisma_, simdiMs);
-      try {
-        kayitMetni_ = drv::calismaJson(calisma_, &metinler_);
-      } catch (...) {
-        drv::kayitZamaniKoy(calisma_, onceki);  // nothing was saved
-        throw;
-      }
-      return val(emscripten::typed_memory_view(kayitMetni_.size(),
-                                               reinterpret_cast<const std::uint8_t*>(kayitMetni_.data())));
-    });
-  }
+val CalismaOturumu::gonderimTarihiKoy(const std::string& tarih) {
+  return korumali([&] {
+    drv::gonderimTarihiKoy(calisma_, tarih);
+    return val::undefined();
+  });
+}
 
-  void kayitMetniniBirak() { std::string().swap(kayitMetni_); }
+val CalismaOturumu::formsuzKoy(bool formsuz) {
+  return korumali([&] {
+    drv::formsuzKoy(calisma_, formsuz);
+    return val::undefined();
+  });
+}
 
-  double kayitZamani() const { return drv::kayitZamani(calisma_); }
+val CalismaOturumu::birimTuruSec(const std::string& anahtar) {
+  return korumali([&] { return val(drv::birimTuruSec(calisma_, anahtar)); });
+}
 
-  double metinKayitZamani(const val& metin) const {
-    const auto m = metinOf(metin);
-    return m ? drv::metinKayitZamani(*m) : -1;
-  }
+val CalismaOturumu::gunlukTemizle() {
+  return korumali([&] { return val(drv::gunlukTemizle(calisma_)); });
+}
 
-  std::string yedekAdi(double simdiMs) const { return yedekAdiAn(simdiMs); }
+val CalismaOturumu::birlesikExcel() const {
+  return korumali([&] {
+    std::string not_;
+    const auto& y = calisma_.yazilar[drv::aktifIndeks(calisma_)];
+    val o = dosyaOf(drv::birlesikKitapIndir(calisma_, y, &not_));
+    o.set("not", not_);
+    return o;
+  });
+}
 
-  val yedekYukle(const std::string& metin, const val& ortam) {
-    return korumali([&] {
-      drv::Calisma yeni = drv::yedekOku(metin, &metinler_);
-      onarVeSinirla(yeni, ortamOf(ortam));
-      calisma_ = std::move(yeni);
-      return val(drv::yedekYuklendiMesaji(calisma_));
-    });
-  }
-
-  double aktif() const { return static_cast<double>(drv::aktifIndeks(calisma_)); }
-
-  void formAc(double indeks) {
-    calisma_.alanlar["aktif"] = std::isfinite(indeks) ? indeks : 0.0;
-    aktifIsaretsiz(calisma_);
-  }
-
-  val kartlar() const {
-    return korumali([&] {
-      val liste = val::array();
-      const auto kartlar = drv::formKartlari(calisma_);
-      for (std::size_t i = 0; i < kartlar.size(); ++i) {
-        const drv::FormKarti& k = kartlar[i];
-        val kart = val::object();
-        kart.set("baslik", k.baslik);
-        kart.set("konu", drv::metinAlani(calisma_.yazilar[i].alanlar, "konu"));
-        kart.set("ozet", k.ozet);
-        liste.call<void>("push", kart);
-      }
-      return liste;
-    });
-  }
-
-  val yeniYazi(const val& ortam) {
-    return korumali([&] {
-      drv::yeniYazi(calisma_, ortamOf(ortam));
-      return val::undefined();
-    });
-  }
-
-  val adliYeniYazi(const std::string& ad, const val& ortam) {
-    return korumali([&] {
-      drv::adliYeniYazi(calisma_, ad, ortamOf(ortam));
-      return val::undefined();
-    });
-  }
-
-  val yaziSil(const val& ortam) {
-    return korumali([&] { return val(drv::yaziSil(calisma_, ortamOf(ortam))); });
-  }
-
-  val formSil(double indeks, const val& ortam) {
-    return korumali([&] {
-      if (!(indeks >= 0) || std::trunc(indeks) != indeks || indeks >= 4294967296.0) {
-        throw lib::Error("Form bulunamadı.");
-      }
-      return val(drv::formSil(calisma_, static_cast<std::size_t>(indeks), ortamOf(ortam)));
-    });
-  }
-
-  val tplKaldir() {
-    return korumali([&] { return val(drv::tplKaldir(calisma_)); });
-  }
-
-  val herSeyiSifirla(bool kurumDa, const val& ortam) {
-    return korumali([&] { return val(drv::herSeyiSifirla(calisma_, kurumDa, ortamOf(ortam))); });
-  }
-
-  val formOzeti() const {
-    return korumali([&] {
-      const drv::FormOzeti oz = drv::formOzeti(calisma_, drv::aktifIndeks(calisma_));
-      const drv::Yazi& y = calisma_.yazilar[drv::aktifIndeks(calisma_)];
-      val o = val::object();
-      o.set("baslik", oz.baslik);
-      o.set("konu", drv::metinAlani(y.alanlar, "konu"));
-      o.set("gon", drv::metinAlani(y.alanlar, "gon"));
-      o.set("birimTuru", std::string(drv::birimTuruAnahtari(drv::yaziBirimTuru(y))));
-      o.set("basit", oz.basit);
-      o.set("formsuz", oz.formsuz);
-      o.set("sablonHazir", oz.sablonHazir);
-      o.set("sablonKaldirilabilir", oz.sablonKaldirilabilir);
-      o.set("wordSablon", oz.wordSablon);
-      o.set("liste", oz.liste);
-      o.set("dosya", oz.dosya);
-      o.set("birlesti", oz.birlesti);
-      o.set("gonderenSec", oz.gonderenSec);
-      o.set("onayBekliyor", oz.onayBekliyor);
-      val adimlar = val::array();
-      for (const drv::Adim& a : oz.adimlar) {
-        val adim = val::object();
-        adim.set("isaret", isaretAdi(a.isaret));
-        adim.set("alt", a.alt);
-        adimlar.call<void>("push", adim);
-      }
-      o.set("adimlar", adimlar);
-      o.set("simdikiAdim", oz.simdikiAdim);
-      o.set("acikAdim", oz.acikAdim);
-      o.set("gelmeyenler", diziOf(oz.gelmeyenler));
-      o.set("gelmeyenSayisi", oz.gelmeyenSayisi);
-      return o;
-    });
-  }
-
-  val gunluk() const {
-    const auto& log = calisma_.yazilar[drv::aktifIndeks(calisma_)].alanlar;
-    const auto l = log.find("log");
+val CalismaOturumu::word() const {
+  return korumali([&] {
     val dizi = val::array();
-    if (l == log.end() || !l->is_array()) return dizi;
-    for (const auto& satir : *l) {
-      if (satir.is_string()) dizi.call<void>("push", val(satir.get<std::string>()));
+    for (const auto& d : drv::wordIndir(calisma_, calisma_.yazilar[drv::aktifIndeks(calisma_)])) {
+      dizi.call<void>("push", dosyaOf(d));
     }
     return dizi;
-  }
+  });
+}
 
-  val konuKoy(const std::string& konu) {
-    return korumali([&] {
-      drv::konuKoy(calisma_, konu);
-      return val::undefined();
-    });
-  }
+val CalismaOturumu::kurum() const {
+  const auto k = calisma_.alanlar.find("kurum");
+  if (k == calisma_.alanlar.end() || !k->is_object()) return val::null();
+  val o = val::object();
+  for (const char* alan : {"ad", "kod", "il", "ilce"}) o.set(alan, drv::metinAlani(*k, alan));
+  return o;
+}
 
-  val gonderimTarihiKoy(const std::string& tarih) {
-    return korumali([&] {
-      drv::gonderimTarihiKoy(calisma_, tarih);
-      return val::undefined();
-    });
-  }
+val CalismaOturumu::kurumKaydet(const std::string& ad, const std::string& kod, const std::string& il,
+                                const std::string& ilce) {
+  return korumali([&] { return val(drv::kurumKaydet(calisma_, ad, kod, il, ilce)); });
+}
 
-  val formsuzKoy(bool formsuz) {
-    return korumali([&] {
-      drv::formsuzKoy(calisma_, formsuz);
-      return val::undefined();
-    });
-  }
-
-  val birimTuruSec(const std::string& anahtar) {
-    return korumali([&] { return val(drv::birimTuruSec(calisma_, anahtar)); });
-  }
-
-  val gunlukTemizle() {
-    return korumali([&] { return val(drv::gunlukTemizle(calisma_)); });
-  }
-
-  val birlesikExcel() const {
-    return korumali([&] {
-      std::string not_;
-      const auto& y = calisma_.yazilar[drv::aktifIndeks(calisma_)];
-      val o = dosyaOf(drv::birlesikKitapIndir(calisma_, y, &not_));
-      o.set("not", not_);
-      return o;
-    });
-  }
-
-  val word() const {
-    return korumali([&] {
-      val dizi = val::array();
-      for (const auto& d : drv::wordIndir(calisma_, calisma_.yazilar[drv::aktifIndeks(calisma_)])) {
-        dizi.call<void>("push", dosyaOf(d));
-      }
-      return dizi;
-    });
-  }
-
-  val kurum() const {
-    const auto k = calisma_.alanlar.find("kurum");
-    if (k == calisma_.alanlar.end() || !k->is_object()) return val::null();
-    val o = val::object();
-    for (const char* alan : {"ad", "kod", "il", "ilce"}) o.set(alan, drv::metinAlani(*k, alan));
-    return o;
-  }
-
-  val kurumKaydet(const std::string& ad, const std::string& kod, const std::string& il,
-                  const std::string& ilce) {
-    return korumali([&] { return val(drv::kurumKaydet(calisma_, ad, kod, il, ilce)); });
-  }
-
-  std::string kayitDurumu(bool basarili, const val& ortam) const {
-    return drv::kayitDurumu(basarili, ortamOf(ortam));
-  }
-
- private:
-  drv::Calisma calisma_;
-  drv::ParcaMetinleri metinler_;
-  std::string kayitMetni_;
-};
-
-}  // namespace
+std::string CalismaOturumu::kayitDurumu(bool basarili, const val& ortam) const {
+  return drv::kayitDurumu(basarili, ortamOf(ortam));
+}
 
 EMSCRIPTEN_BINDINGS(calisma) {
   emscripten::class_<CalismaOturumu>("CalismaOturumu")

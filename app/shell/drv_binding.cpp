@@ -9,6 +9,7 @@
 
 #include "app/engine/baslik.hpp"
 #include "app/engine/benzerlik.hpp"
+#include "app/engine/dosya_adi.hpp"
 #include "app/engine/kaynak.hpp"
 #include "app/engine/kaynak_json.hpp"
 #include "app/engine/norm.hpp"
@@ -93,6 +94,8 @@ std::string kaynakOku_js(const std::string& bytes, const std::string& ad) {
   }
 }
 
+std::string asciiAd_js(const std::string& ad) { return drv::asciiAd(ad); }
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(drv) {
@@ -108,4 +111,5 @@ EMSCRIPTEN_BINDINGS(drv) {
   emscripten::function("baslikKanon", &baslikKanon_js);
   emscripten::function("baslikEs", &baslikEs_js);
   emscripten::function("kaynakOku", &kaynakOku_js);
+  emscripten::function("asciiAd", &asciiAd_js);
 }

@@ -2,18 +2,10 @@
 // the typed facade the page uses.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
-import { createRequire } from "node:module";
-import { fileURLToPath } from "node:url";
-import * as esbuild from "esbuild";
+import { cekirdek, gorunumModulu } from "./cekirdek.mjs";
 
-const corePath = fileURLToPath(new URL("../../build/wasm/app/shell/lorvek-core.js", import.meta.url));
-const createLorvekCore = createRequire(import.meta.url)(corePath);
-const core = await createLorvekCore();
-
-const facadeSource = readFileSync(new URL("../../app/shell/view/drv.ts", import.meta.url), "utf8");
-const { code } = await esbuild.transform(facadeSource, { loader: "ts", format: "esm" });
-const facade = await import(`data:text/javascript;base64,${Buffer.from(code).toString("base64")}`);
+const core = await cekirdek();
+const facade = await gorunumModulu("drv.ts");
 
 // 2026-12-15 06:23:05 UTC; Istanbul is three hours ahead.
 const ORTAM = { simdiMs: Date.UTC(2026, 11, 15, 6, 23, 5), saatFarkiDakika: 180, rastgele: 42 };

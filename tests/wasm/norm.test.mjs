@@ -2,13 +2,11 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
+import { cekirdek } from "./cekirdek.mjs";
 
-const corePath = fileURLToPath(new URL("../../build/wasm/app/shell/lorvek-core.js", import.meta.url));
 const fixture = (path) => readFileSync(fileURLToPath(new URL(`../fixtures/${path}`, import.meta.url)));
-const createLorvekCore = createRequire(import.meta.url)(corePath);
-const core = await createLorvekCore();
+const core = await cekirdek();
 
 test("norm folds Turkish text the same way as natively", () => {
   const cases = [

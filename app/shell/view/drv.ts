@@ -1,5 +1,9 @@
 // The typed facade over the core. Operation names are the engine's own; the
 // page calls only these, never the raw module.
+import { arsivIslemleri, type ArsivCekirdegi, type ArsivIslemleri } from "./drv_arsiv";
+import { dosyaIslemleri, type DosyaCekirdegi, type DosyaIslemleri } from "./drv_dosya";
+import { zipIslemleri, type ZipCekirdegi, type ZipIslemleri } from "./drv_zip";
+import { metin, wellFormed } from "./metin";
 
 /** A cell value as grids hold it. */
 export type Deger = number | string | boolean | null;
@@ -68,6 +72,8 @@ export interface FormOzeti {
   /** Sending date, year-month-day or "". */
   gon: string;
   birimTuru: "okul" | "ilce" | "il" | "birim";
+  /** The blank form's file name as shown ("" without one). */
+  sablonAdi: string;
   basit: boolean;
   formsuz: boolean;
   /** A blank form, a formless request, or a simple merge sampling its first file. */
@@ -81,6 +87,7 @@ export interface FormOzeti {
   birlesti: number;
   gonderenSec: number;
   onayBekliyor: number;
+  okunamadi: number;
   adimlar: AdimDurumu[];
   /** 1 to 4. */
   simdikiAdim: number;
@@ -143,6 +150,10 @@ export interface CalismaOturumu {
   kurumKaydet(ad: string, kod: string, il: string, ilce: string): string | Hata;
   /** "Kaydedildi 06:23:05" (local time) or the failure text. */
   kayitDurumu(basarili: boolean): string;
+  /** The matching memory and the operation archive. */
+  readonly arsiv: ArsivIslemleri;
+  /** The open form's files. */
+  readonly dosya: DosyaIslemleri;
 }
 
 /** What the core may not take for itself: the clock, the time zone and chance. */
@@ -202,6 +213,7 @@ export interface LorvekCore {
   baslikKanon(text: Deger): string;
   baslikEs(): string;
   kaynakOku(bytes: Uint8Array, ad: string): string;
+  asciiAd(ad: string): string;
 }
 
 export interface Drv {
@@ -222,27 +234,15 @@ export interface Drv {
   kaynakOku(bytes: Uint8Array, ad: string): Kaynak | Hata;
   /** The page's one workspace session. */
   readonly calisma: CalismaOturumu;
-}
-
-const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
-
-// Texts cross into the core as UTF-8. The conversion would pair a lone
-// surrogate with the next character and swallow it, so such text is made
-// well-formed first.
-function wellFormed(text: string): string {
-  // The native test is instant; the pattern costs ~20 ms on a stored record.
-  const nativ = (text as { isWellFormed?: () => boolean }).isWellFormed;
-  if (nativ && nativ.call(text)) return text;
-  return text.replace(LONE_SURROGATE, "\uFFFD");
+  /** ZIP writing and the opening of incoming archives and folders. */
+  readonly zip: ZipIslemleri;
+  /** A download name as it is saved (DRV_ASCII). */
+  asciiAd(ad: string): string;
 }
 
 function deger(value: Deger | undefined): Deger {
   if (value === undefined) return null;
   return typeof value === "string" ? wellFormed(value) : value;
-}
-
-function metin(value: string): string {
-  return wellFormed(String(value));
 }
 
 function dondur<T>(value: T): T {
@@ -329,6 +329,8 @@ export function calismaOturumu(core: LorvekCore, ortam: () => Ortam = simdikiOrt
     kurumKaydet: (ad: string, kod: string, il: string, ilce: string) =>
       ham.kurumKaydet(metin(ad), metin(kod ?? ""), metin(il ?? ""), metin(ilce ?? "")),
     kayitDurumu: (basarili: boolean) => ham.kayitDurumu(basarili === true, ortam()),
+    arsiv: arsivIslemleri(core as unknown as ArsivCekirdegi, ham, ortam),
+    dosya: dosyaIslemleri(core as unknown as DosyaCekirdegi, ham, ortam),
   });
 }
 
@@ -349,5 +351,7 @@ export function drvOlustur(core: LorvekCore): Drv {
     kaynakOku: (bytes: Uint8Array, ad: string) =>
       JSON.parse(core.kaynakOku(bytes, metin(ad))) as Kaynak | Hata,
     calisma: calismaOturumu(core),
+    zip: zipIslemleri(core as unknown as ZipCekirdegi, simdikiOrtam),
+    asciiAd: (ad: string) => core.asciiAd(metin(ad)),
   });
 }

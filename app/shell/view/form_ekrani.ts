@@ -4,10 +4,15 @@
 // them.
 import { altCubukCiz } from "./alt_cubuk";
 import { aracAc } from "./arac_menusu";
-import { bul, dugme, el, kutu } from "./dom";
-import type { FormOzeti } from "./drv";
+import { bekleyenBolumu } from "./bekleyenler";
 import { acikBolumler, adimaGoreAc, bolumAc, BOLUMLER } from "./bolumler";
-import { onayKoy } from "./onay";
+import { bul, dugme, el, kutu } from "./dom";
+import { dosyaAlimiCiz } from "./dosya_alimi";
+import { dosyaTablosuCiz } from "./dosya_tablosu";
+import type { FormOzeti } from "./drv";
+import type { DosyaTablosu } from "./drv_dosya";
+import { indirmeBolumu } from "./indirme_bolumu";
+import { sablonBolumu } from "./sablon_bolumu";
 import { sonucuGoster, type Uygulama } from "./uygulama";
 
 const BIRIM_NOTU = "Okul: 5–8 haneli kurum kodu · İlçe: ilçe adı/kodu · İl: plaka (01–81) ya da il adı · Birim: serbest kod";
@@ -65,20 +70,30 @@ function birimCubugu(app: Uygulama, oz: FormOzeti): HTMLElement {
   return kutu("div", { id: "birimCubugu", class: "kutu" }, el("strong", "Birim türü"), " ", ...secimler, el("p", BIRIM_NOTU, { class: "not" }));
 }
 
-function bolumIcerigi(app: Uygulama, id: string, oz: FormOzeti): HTMLElement {
+function bolumIcerigi(app: Uygulama, id: string, oz: FormOzeti, tablo: DosyaTablosu): HTMLElement {
   const icerik = el("div", undefined, { class: "bolum-icerik", id: `${id}Icerik` });
-  if (id === "bol1" && oz.sablonKaldirilabilir) {
-    const yer = el("div", undefined, { id: "tplKaldirYer" });
-    onayKoy(yer, "× Şablonu kaldır", () => sonucuGoster(app, app.oturum.tplKaldir(), () => app.render()));
-    icerik.append(yer);
-  }
+  const parcalar =
+    id === "bol1" ? sablonBolumu(app, oz)
+    : id === "bol2" ? [dosyaAlimiCiz(app), ...dosyaTablosuCiz(app, oz, tablo)]
+    : id === "bol2b" ? bekleyenBolumu(app, tablo)
+    : indirmeBolumu(app, oz);
+  icerik.append(...parcalar);
   return icerik;
 }
 
+function bolumBasligi(id: string, oz: FormOzeti): string {
+  if (id === "bol1" && oz.basit) return BASIT_BOL1;
+  const b = BOLUMLER.find((x) => x.id === id)?.baslik ?? "";
+  const bekleyen = oz.onayBekliyor + oz.okunamadi;
+  return id === "bol2b" && bekleyen > 0 ? `${b} (${bekleyen})` : b;
+}
+
 function bolumler(app: Uygulama, oz: FormOzeti): HTMLElement[] {
+  const sonuc = app.oturum.dosya.dosyalar();
+  const tablo: DosyaTablosu = "hata" in sonuc ? { satirlar: [], gonderenler: [], ozet: "", sayim: "" } : sonuc;
   return BOLUMLER.map((b) => {
-    const baslik = b.id === "bol1" && oz.basit ? BASIT_BOL1 : b.baslik;
-    const d = kutu("details", { id: b.id, class: "bolum" }, el("summary", baslik), bolumIcerigi(app, b.id, oz));
+    const baslik = bolumBasligi(b.id, oz);
+    const d = kutu("details", { id: b.id, class: "bolum" }, el("summary", baslik), bolumIcerigi(app, b.id, oz, tablo));
     d.open = acikBolumler.has(b.id);
     // A formless request has no blank form to load.
     d.hidden = b.id === "bol1" && oz.formsuz;

@@ -110,6 +110,7 @@ export function gelismisCiz(app: Uygulama): void {
     formSecimi(app),
     ...formAyarlari(app),
     el("div", undefined, { id: "gelismisEk" }),
+    el("div", undefined, { id: "hafizaPaneli" }),
     sifirlama(app),
     yedek(app),
   );

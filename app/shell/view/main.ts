@@ -2,6 +2,9 @@
 // and the screens, then DRV_HAZIR; then the pieces that wait for it (the
 // tool menu).
 import { aracMenusuKur } from "./arac_menusu";
+import { arsivKur } from "./arsiv";
+import { dosyaTablosuSifirla } from "./dosya_tablosu";
+import { geriAlKur } from "./geri_al";
 import { depoAc, vtOku, yerelOku } from "./depo";
 import { drvOlustur } from "./drv";
 import { formEkraniCiz, formEkraniKapat } from "./form_ekrani";
@@ -9,6 +12,7 @@ import { gelismisCiz } from "./gelismis";
 import { kartlariCiz } from "./kartlar";
 import { kayitServisiKur } from "./kayit_servisi";
 import { kurumKutusu } from "./kurum";
+import { indirmeHalkasiEkle } from "./indir";
 import { DRV_BILGI_TOAST, msg } from "./mesaj";
 import { pencereYoneticisi } from "./pencere";
 import { anaSayfaBagi, sekmeAdi, sekmeGoster, sekmeleriKur, suankiSekme } from "./sekmeler";
@@ -39,6 +43,11 @@ async function basla(): Promise<void> {
   window.DRV = drv;
   window.DRV_BILGI_TOAST = DRV_BILGI_TOAST;
   pencereYoneticisi();
+  // The first download link: every name as it is saved, whatever made it.
+  indirmeHalkasiEkle("DRV_ASCII", (indirme) => {
+    indirme.ad = drv.asciiAd(indirme.ad);
+    return false;
+  });
 
   const oturum = drv.calisma;
   const depo = await depoAc();
@@ -52,12 +61,14 @@ async function basla(): Promise<void> {
 
   let formEkrani = false;
   const app: Uygulama = {
+    drv,
     oturum,
     kaydet: () => servis.kaydet(),
     simdiKaydet: () => servis.simdiKaydet(),
     render: () => ekran(app, formEkrani),
     formEkraniAcik: () => formEkrani,
     formAc(indeks) {
+      if (indeks !== oturum.aktif()) dosyaTablosuSifirla();
       oturum.formAc(indeks);
       if (suankiSekme() !== "formlar") {
         msg("");
@@ -94,6 +105,8 @@ async function basla(): Promise<void> {
 
   guvenli(() => anaSayfaBagi(() => app.sekme("formlar")));
   guvenli(aracMenusuKur);
+  guvenli(() => arsivKur(app));
+  guvenli(() => geriAlKur(app));
 }
 
 basla().catch((err: unknown) => {

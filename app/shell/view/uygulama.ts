@@ -1,11 +1,12 @@
 // What the screens share: the workspace session, the save request and the
 // screen switches. Built once at start-up and handed to every screen module.
-import type { CalismaOturumu, Hata } from "./drv";
+import type { CalismaOturumu, Drv, Hata } from "./drv";
 import { msg } from "./mesaj";
 
 export type SekmeAdi = "formlar" | "tekrar" | "takvim" | "pdf" | "gorunum";
 
 export interface Uygulama {
+  drv: Drv;
   oturum: CalismaOturumu;
   /** Requests a save (300 ms later). */
   kaydet(): void;

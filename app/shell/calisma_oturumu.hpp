@@ -1,0 +1,73 @@
+#pragma once
+
+// The workspace session the page holds: one record in the core, changed
+// only through operations. Feature binding files add their operations as
+// free functions over the session; this file only declares it.
+#include <emscripten/val.h>
+
+#include <optional>
+#include <string>
+
+#include "app/workspace/calisma.hpp"
+#include "app/workspace/dosya_ekle.hpp"
+#include "app/workspace/geri_al.hpp"
+#include "app/workspace/ham_dosyalar.hpp"
+#include "app/workspace/parca_metinleri.hpp"
+
+class CalismaOturumu {
+ public:
+  using val = emscripten::val;
+
+  explicit CalismaOturumu(const val& ortam);
+  val yukle(const val& veritabani, const val& yerel, const val& ortam);
+  val kurumVarsayilanTemizle();
+  // The text comes back as a view of the core's memory, which the page
+  // decodes at once (native and fast for megabytes) and then lets go of
+  // with kayitMetniniBirak; the view dies with the next call.
+  val kaydet(double simdiMs);
+  void kayitMetniniBirak();
+  double kayitZamani() const;
+  double metinKayitZamani(const val& metin) const;
+  std::string yedekAdi(double simdiMs) const;
+  val yedekYukle(const std::string& metin, const val& ortam);
+  double aktif() const;
+  void formAc(double indeks);
+  val kartlar() const;
+  val yeniYazi(const val& ortam);
+  val adliYeniYazi(const std::string& ad, const val& ortam);
+  val yaziSil(const val& ortam);
+  val formSil(double indeks, const val& ortam);
+  val tplKaldir();
+  val herSeyiSifirla(bool kurumDa, const val& ortam);
+  val formOzeti() const;
+  val gunluk() const;
+  val konuKoy(const std::string& konu);
+  val gonderimTarihiKoy(const std::string& tarih);
+  val formsuzKoy(bool formsuz);
+  val birimTuruSec(const std::string& anahtar);
+  val gunlukTemizle();
+  val birlesikExcel() const;
+  val word() const;
+  val kurum() const;
+  val kurumKaydet(const std::string& ad, const std::string& kod, const std::string& il, const std::string& ilce);
+  std::string kayitDurumu(bool basarili, const val& ortam) const;
+
+  // For the feature binding files: the record, the undo stack, the intake
+  // under way and the incoming files' bytes.
+  drv::Calisma& calisma() { return calisma_; }
+  const drv::Calisma& calisma() const { return calisma_; }
+  drv::GeriAlma& geri() { return geri_; }
+  std::optional<drv::DosyaAlimi>& alim() { return alim_; }
+  drv::HamDosyalar& hamDosyalar() { return ham_; }
+
+ private:
+  // A new record replaces the whole session state that points into the old one.
+  void kaydiDegistir(drv::Calisma yeni);
+
+  drv::Calisma calisma_;
+  drv::ParcaMetinleri metinler_;
+  std::string kayitMetni_;
+  drv::GeriAlma geri_;
+  std::optional<drv::DosyaAlimi> alim_;
+  drv::HamDosyalar ham_;
+};

@@ -1,0 +1,28 @@
+// Section 1: the blank form. Choosing a file sets it (the core refuses CSV
+// and says why); "× Şablonu kaldır" removes it after an inline confirmation.
+import { el, kutu } from "./dom";
+import type { FormOzeti } from "./drv";
+import { onayKoy } from "./onay";
+import { sonucuGoster, type Uygulama } from "./uygulama";
+
+const KABUL = ".xlsx,.xlsm,.xls,.ods,.docx,.doc,.csv,.txt,.tsv";
+
+export function sablonBolumu(app: Uygulama, oz: FormOzeti): HTMLElement[] {
+  const secici = el("input", undefined, { id: "sablonSec", type: "file", accept: KABUL });
+  secici.addEventListener("change", async () => {
+    const dosya = secici.files?.[0];
+    secici.value = "";
+    if (!dosya) return;
+    const bytes = new Uint8Array(await dosya.arrayBuffer());
+    sonucuGoster(app, app.oturum.dosya.sablonYukle(dosya.name, bytes), () => app.render());
+  });
+  const parcalar: HTMLElement[] = [];
+  if (oz.sablonAdi) parcalar.push(kutu("p", { id: "sablonSatiri" }, "Şablon: ", el("strong", oz.sablonAdi)));
+  parcalar.push(kutu("label", { class: "alan" }, el("span", oz.sablonAdi ? "Başka bir boş form seçin" : "Boş formu seçin"), secici));
+  if (oz.sablonKaldirilabilir) {
+    const yer = el("div", undefined, { id: "tplKaldirYer" });
+    onayKoy(yer, "× Şablonu kaldır", () => sonucuGoster(app, app.oturum.tplKaldir(), () => app.render()));
+    parcalar.push(yer);
+  }
+  return parcalar;
+}

@@ -1,0 +1,151 @@
+// File intake as a user meets it: a blank form, a dozen replies of every
+// kind dropped in at once (a ZIP with a folder per school, a duplicate, the
+// blank form sent back, a header row shifted down, a broken file, renamed
+// columns), one approval that teaches the matching memory, removal and
+// Ctrl+Z, and the combined workbook read back value by value.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { formOlustur, kapat, tarayiciOrtami, yeniSayfa } from "./sayfa.mjs";
+
+const ortam = tarayiciOrtami();
+
+// Replies as spreadsheet programs save them: CSV text turned into .xlsx,
+// .ods and .xls by LibreOffice.
+function dosyalarHazirla() {
+  const klasor = mkdtempSync(join(tmpdir(), "lorvek-alim-"));
+  const baslik = "Okul Adı;Öğrenci Sayısı;Öğretmen Sayısı";
+  const csv = {
+    "form.csv": `${baslik}\n`,
+    "gazi.csv": `${baslik}\nGazi İlkokulu;120;8\n`,
+    "fatih.csv": `${baslik}\nFatih Ortaokulu;95;6\n`,
+    "kaya.csv": `${baslik}\nKaya Lisesi;80;5\n`,
+    "yildiz.csv": `Yıldız Ortaokulu bilgi formu;;\n;;\n${baslik}\nYıldız Ortaokulu;60;3\n`,
+    "okula.csv": `${baslik}\nOkul A;30;2\n`,
+    "okulb.csv": `${baslik}\nOkul B;20;1\n`,
+  };
+  for (const [ad, metin] of Object.entries(csv)) writeFileSync(join(klasor, ad), metin);
+  const donustur = (hedef, adlar) => {
+    const sonuc = spawnSync("soffice", ["--headless", `-env:UserInstallation=file://${klasor}/lo`, "--infilter=CSV:59,34,UTF8",
+      "--convert-to", hedef, "--outdir", klasor, ...adlar.map((a) => join(klasor, a))], { encoding: "utf8", timeout: 180000 });
+    assert.equal(sonuc.status, 0, sonuc.stderr);
+  };
+  donustur("xlsx", ["form.csv", "gazi.csv", "yildiz.csv", "okula.csv", "okulb.csv"]);
+  donustur("ods", ["fatih.csv"]);
+  donustur("xls:MS Excel 97", ["kaya.csv"]);
+  const oku = (ad) => readFileSync(join(klasor, ad));
+  return {
+    form: oku("form.xlsx"),
+    dosyalar: [
+      { name: "gazi.xlsx", buffer: oku("gazi.xlsx") },
+      { name: "gazi_kopya.xlsx", buffer: oku("gazi.xlsx") },
+      { name: "fatih.ods", buffer: oku("fatih.ods") },
+      { name: "kaya.xls", buffer: oku("kaya.xls") },
+      { name: "cumhuriyet.csv", buffer: Buffer.from(`${baslik}\nCumhuriyet İlkokulu;70;4\n`) },
+      { name: "yildiz.xlsx", buffer: oku("yildiz.xlsx") },
+      { name: "bos_form.xlsx", buffer: oku("form.xlsx") },
+      { name: "bozuk.xlsx", buffer: Buffer.from("PK\u0003\u0004 bu bir çalışma kitabı değil") },
+      { name: "renkli.csv", buffer: Buffer.from("Okul Adı;Öğrenci Sayısı;Personel\nRenkli Okul;50;2\n") },
+      { name: "notlar.txt", buffer: Buffer.from("not") },
+    ],
+    zipIcin: [
+      { ad: "Okul A/cevap.xlsx", yol: "okula.xlsx" },
+      { ad: "Okul B/cevap.xlsx", yol: "okulb.xlsx" },
+    ].map((g) => ({ ad: g.ad, bytes: [...oku(g.yol)] })),
+  };
+}
+
+async function mesajBekle(page, baslangic) {
+  await page.waitForFunction((b) => document.getElementById("msg").textContent.startsWith(b), baslangic, { timeout: 60000 });
+  return page.textContent("#msg");
+}
+
+// Opens a step section the way a user does, by its heading.
+async function bolumAc(page, id) {
+  if (!(await page.$eval(`#${id}`, (d) => d.open))) await page.click(`#${id} > summary`);
+}
+
+async function durumlar(page) {
+  return page.$$eval("#dosyaTablosu tbody tr[data-durum]", (r) =>
+    Object.fromEntries(r.map((x) => [x.querySelector(".dosya-adi").textContent, x.dataset.durum])));
+}
+
+test("a batch of real replies goes in with its statuses; the approved mapping is learned; the workbook adds up", async () => {
+  const hazir = dosyalarHazirla();
+  const page = await yeniSayfa(ortam);
+  await formOlustur(page, "Ekim sayımı");
+
+  await page.setInputFiles("#sablonSec", { name: "form.xlsx", mimeType: "application/octet-stream", buffer: hazir.form });
+  assert.match(await mesajBekle(page, "form.xlsx"), /3 sütun/);
+
+  // The ZIP is made by the application's own writer, with a junk entry.
+  const zip = await page.evaluate((girdiler) => {
+    const sonuc = window.DRV.zip.zipYaz([
+      ...girdiler.map((g) => ({ ad: g.ad, bytes: new Uint8Array(g.bytes) })),
+      { ad: "__MACOSX/Okul A/._cevap.xlsx", bytes: new Uint8Array([0]) },
+    ]);
+    return [...sonuc];
+  }, hazir.zipIcin);
+  const dosyalar = [...hazir.dosyalar, { name: "ilce.zip", buffer: Buffer.from(zip) }];
+  await page.setInputFiles("#dosyaSec", dosyalar.map((d) => ({ ...d, mimeType: "application/octet-stream" })));
+  const ozet = await mesajBekle(page, "Toplu yükleme özeti");
+  assert.match(ozet, /1 dosya atlandı: notlar\.txt: desteklenmeyen tür/);
+
+  assert.deepEqual(await durumlar(page), {
+    "gazi.xlsx": "OK",
+    "gazi_kopya.xlsx": "MÜKERRER",
+    "fatih.ods": "OK",
+    "kaya.xls": "OK",
+    "cumhuriyet.csv": "OK",
+    "yildiz.xlsx": "OK",
+    "bos_form.xlsx": "BOS",
+    "bozuk.xlsx": "OKUNAMADI",
+    "renkli.csv": "BOZUK",
+    "Okul A - cevap.xlsx": "OK",
+    "Okul B - cevap.xlsx": "OK",
+  });
+
+  // The renamed column is mapped by hand and approved: the pair is learned.
+  const kart = page.locator('.bekleyen:has(h4:text-is("renkli.csv"))');
+  await kart.locator('select[aria-label="Öğretmen Sayısı"]').selectOption({ label: "3. Personel" });
+  await page.locator('.bekleyen:has(h4:text-is("renkli.csv")) button.onayla').click();
+  assert.equal(await mesajBekle(page, "1 sütun"), "1 sütun eşlemesi hatırlandı; aynı başlıklarla gelen dosyalar bir dahaki sefere otomatik eşlenir.");
+  await page.setInputFiles("#dosyaSec", { name: "renkli2.csv", mimeType: "text/csv", buffer: Buffer.from("Okul Adı;Öğrenci Sayısı;Personel\nRenkli İki;40;1\n") });
+  await mesajBekle(page, "Toplu yükleme özeti");
+  assert.equal((await durumlar(page))["renkli2.csv"], "OK");
+
+  // Removing a file and taking it back with Ctrl+Z.
+  await bolumAc(page, "bol2");
+  await page.click('#dosyaTablosu tr:has(td.dosya-adi:text-is("kaya.xls")) button.sil');
+  assert.equal(await page.textContent("#msg"), "kaya.xls listeden çıkarıldı. Geri almak için Ctrl+Z.");
+  assert.equal((await durumlar(page))["kaya.xls"], undefined);
+  await page.locator("body").press("Control+z");
+  // The approval before it is the next step back.
+  assert.equal(await page.textContent("#msg"), "Geri alındı: kaya.xls silme. (Ctrl+Z ile bir öncekini de geri alabilirsiniz)");
+  assert.equal((await durumlar(page))["kaya.xls"], "OK");
+
+  // The combined workbook, read back with the core's reader.
+  await bolumAc(page, "bol3");
+  const [indirme] = await Promise.all([page.waitForEvent("download"), page.click("#excelIndir")]);
+  assert.equal(indirme.suggestedFilename(), "Birlesik_Ekim_sayimi.xlsx");
+  const bytes = [...readFileSync(await indirme.path())];
+  const kaynak = await page.evaluate((b) => window.DRV.kaynakOku(new Uint8Array(b), "birlesik.xlsx"), bytes);
+  const sayfa = kaynak.sayfalar.find((s) => s.ad === "Birleşik Tablo");
+  assert.ok(sayfa, kaynak.sayfalar.map((s) => s.ad).join(", "));
+  const satirlar = sayfa.aoa.filter((r) => r.some((v) => v !== null && v !== ""));
+  const baslikSatiri = satirlar.findIndex((r) => r.includes("Öğrenci Sayısı"));
+  const ogrenci = satirlar[baslikSatiri].indexOf("Öğrenci Sayısı");
+  const ogretmen = satirlar[baslikSatiri].indexOf("Öğretmen Sayısı");
+  const veri = satirlar.slice(baslikSatiri + 1);
+  const toplam = veri.find((r) => r.includes("TOPLAM"));
+  const okullar = veri.filter((r) => r !== toplam);
+  const beklenen = { "Gazi İlkokulu": [120, 8], "Fatih Ortaokulu": [95, 6], "Kaya Lisesi": [80, 5], "Cumhuriyet İlkokulu": [70, 4],
+    "Yıldız Ortaokulu": [60, 3], "Okul A": [30, 2], "Okul B": [20, 1], "Renkli Okul": [50, 2], "Renkli İki": [40, 1] };
+  const okunan = Object.fromEntries(okullar.map((r) => [r.find((v) => typeof v === "string" && v in beklenen), [r[ogrenci], r[ogretmen]]]));
+  assert.deepEqual(okunan, beklenen);
+  assert.deepEqual([toplam[ogrenci], toplam[ogretmen]], [565, 32]);
+  await kapat(page);
+});
