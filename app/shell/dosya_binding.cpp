@@ -12,6 +12,7 @@
 #include "app/engine/birim.hpp"
 #include "app/shell/baglama.hpp"
 #include "app/shell/calisma_oturumu.hpp"
+#include "app/workspace/birim_onerisi.hpp"
 #include "app/workspace/birlesim_cevaplari.hpp"
 #include "app/workspace/cevap_islemleri.hpp"
 #include "app/workspace/dosya_listesi.hpp"
@@ -55,7 +56,10 @@ val sablonYukle(CalismaOturumu& s, const std::string& ad, const val& bytes, cons
   return korumali([&] {
     const std::vector<std::uint8_t> b = baytlarOf(bytes);
     drv::Calisma& c = s.calisma();
-    return val(drv::sablonKoy(c, c.yazilar[acik(s)], b, ad, ortamOf(ortam)));
+    drv::Yazi& y = c.yazilar[acik(s)];
+    std::string mesaj = drv::sablonKoy(c, y, b, ad, ortamOf(ortam));
+    if (const auto birim = drv::birimTuruOner(c, y)) mesaj.append(". ").append(*birim);
+    return val(mesaj);
   });
 }
 
@@ -91,12 +95,14 @@ val alimBitir(CalismaOturumu& s, double atlanan, const val& ortam) {
     if (!s.alim()) throw lib::Error("Dosya ekleme başlatılmadı.");
     const std::vector<std::string> satirlar = s.alim()->bitir(ortamOf(ortam));
     s.alim().reset();
-    const drv::Yazi& y = s.calisma().yazilar[acik(s)];
+    drv::Yazi& y = s.calisma().yazilar[acik(s)];
+    const auto birim = drv::birimTuruOner(s.calisma(), y);
     const std::size_t skip = std::isfinite(atlanan) && atlanan > 0 ? static_cast<std::size_t>(atlanan) : 0;
     const auto ozet = drv::topluOzet(s.calisma(), y, skip);
     val o = val::object();
     o.set("satirlar", diziOf(satirlar));
     o.set("ozet", drv::topluOzetSatiri(ozet, drv::etiket(drv::Etiket::sayim, drv::yaziBirimTuru(y))));
+    o.set("birim", birim.value_or(""));
     return o;
   });
 }
@@ -121,6 +127,7 @@ val satirOf(const drv::DosyaSatiri& d) {
   o.set("eslesen", d.eslesme.eslesen);
   o.set("sablonSutunu", d.eslesme.sablonSutunu);
   o.set("guvenli", d.eslesme.guvenli());
+  o.set("otomatikEslendi", d.otomatikEslendi);
   o.set("neden", d.durum == "BOZUK" ? drv::bekleyenNedeni(d) : std::string());
   return o;
 }
@@ -161,24 +168,38 @@ val sutunlarOf(const std::vector<drv::EslemePaneli::Sutun>& sutunlar) {
   return dizi;
 }
 
+val panelOf(const drv::EslemePaneli& p) {
+  val o = val::object();
+  o.set("word", p.word);
+  o.set("sayfalar", diziOf(p.sayfalar));
+  o.set("sayfa", p.sayfa);
+  o.set("baslikSatiri", yaDaNull(p.baslikSatiri));
+  o.set("otomatikSatir", yaDaNull(p.otomatikSatir));
+  o.set("sablon", sutunlarOf(p.sablon));
+  o.set("dosya", sutunlarOf(p.dosya));
+  val harita = val::array();
+  for (const auto& h : p.harita) harita.call<void>("push", h ? val(*h) : val::null());
+  o.set("harita", harita);
+  return o;
+}
+
 val eslemePaneli(CalismaOturumu& s, const val& cevap) {
   return korumali([&] {
     const drv::Yazi& y = s.calisma().yazilar[acik(s)];
     const std::size_t i = gerekliIndeks(cevap);
     if (i >= y.cevaplar.size()) throw lib::Error("Dosya bulunamadı.");
-    const drv::EslemePaneli p = drv::eslemePaneli(y, y.cevaplar[i]);
-    val o = val::object();
-    o.set("word", p.word);
-    o.set("sayfalar", diziOf(p.sayfalar));
-    o.set("sayfa", p.sayfa);
-    o.set("baslikSatiri", yaDaNull(p.baslikSatiri));
-    o.set("otomatikSatir", yaDaNull(p.otomatikSatir));
-    o.set("sablon", sutunlarOf(p.sablon));
-    o.set("dosya", sutunlarOf(p.dosya));
-    val harita = val::array();
-    for (const auto& h : p.harita) harita.call<void>("push", h ? val(*h) : val::null());
-    o.set("harita", harita);
-    return o;
+    return panelOf(drv::eslemePaneli(y, y.cevaplar[i]));
+  });
+}
+
+val sablonPaneli(CalismaOturumu& s) {
+  return korumali([&] { return panelOf(drv::sablonPaneli(s.calisma().yazilar[acik(s)])); });
+}
+
+val sablonSecimUygula(CalismaOturumu& s, const val& sayfa, const val& baslikSatiri, const val& ortam) {
+  return korumali([&] {
+    drv::Calisma& c = s.calisma();
+    return val(drv::sablonSecimUygula(c, c.yazilar[acik(s)], indeksOf(sayfa), indeksOf(baslikSatiri), ortamOf(ortam)));
   });
 }
 
@@ -244,6 +265,8 @@ EMSCRIPTEN_BINDINGS(dosya) {
   emscripten::function("alimBitir", &alimBitir);
   emscripten::function("dosyalar", &dosyalar);
   emscripten::function("eslemePaneli", &eslemePaneli);
+  emscripten::function("sablonPaneli", &sablonPaneli);
+  emscripten::function("sablonSecimUygula", &sablonSecimUygula);
   emscripten::function("uygula", &uygula);
   emscripten::function("onayla", &onayla);
   emscripten::function("guvenliOnayla", &guvenliOnayla);

@@ -48,6 +48,8 @@ Tree yeniKayit(std::string_view dosya, std::string_view tarih) {
 
 bool bosKopya(const Analiz& sablon, const Analiz& cevap, const SutunHaritasi& harita) {
   std::size_t dolu = 0, ayni = 0;
+  // A value typed where the blank form has none is an answer: even one
+  // makes a reply. The tolerance below is for pre-filled cells edited.
   for (std::size_t r = cevap.start; r < cevap.aoa.satirSayisi(); ++r) {
     const std::size_t sr = sablon.start + (r - cevap.start);
     for (const SutunTanimi& sutun : sablon.cols) {
@@ -58,7 +60,8 @@ bool bosKopya(const Analiz& sablon, const Analiz& cevap, const SutunHaritasi& ha
       if (bosMu(v)) continue;
       ++dolu;
       const Deger s = sablon.aoa.deger(sr, sutun.c);
-      if (!bosMu(s) && boslukTekle(metne(s)) == boslukTekle(metne(v))) ++ayni;
+      if (bosMu(s)) return false;
+      if (boslukTekle(metne(s)) == boslukTekle(metne(v))) ++ayni;
     }
   }
   return dolu == 0 || (dolu >= 3 && static_cast<double>(ayni) >= 0.9 * static_cast<double>(dolu) && dolu <= ayni + 1);

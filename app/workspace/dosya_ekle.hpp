@@ -62,8 +62,9 @@ class DosyaAlimi {
 };
 
 // The unfilled-copy test: a reply whose data rows hold nothing, or only the
-// blank form's own values (with at most one typed cell more), is a copy of
-// the blank form, not a reply.
+// blank form's own values (one of at least three pre-filled values may be
+// edited), is a copy of the blank form, not a reply. A value in a cell the
+// blank form leaves empty always makes a reply.
 bool bosKopya(const Analiz& sablon, const Analiz& cevap, const SutunHaritasi& harita);
 
 }  // namespace drv

@@ -90,6 +90,7 @@ std::vector<DosyaSatiri> dosyaSatirlari(const Calisma& calisma, const Yazi& yazi
     s.cokDosyali = s.durum == "OK" && kardes >= 2;
     s.sayfaSecilebilir = c.kaynak && !c.kaynak->sayfalar.empty() && !formsuz;
     s.eslesme = eslesmeSayisi(yazi, c);
+    s.otomatikEslendi = s.durum == "OK" && a.is_object() && a.contains("oto") && a["oto"].is_object();
     s.durumMetni = durumMetni(s, c, listeVar, formsuz, kardes);
     satirlar.push_back(std::move(s));
   }

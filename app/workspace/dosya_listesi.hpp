@@ -25,6 +25,7 @@ struct DosyaSatiri {
   bool sayfaSecilebilir = false;  // read with sheets the user can choose from
   std::vector<std::string> sorunlar;
   EslesmeSayisi eslesme;
+  bool otomatikEslendi = false;  // merged after its columns were mapped by header names
 };
 
 std::vector<DosyaSatiri> dosyaSatirlari(const Calisma& calisma, const Yazi& yazi);

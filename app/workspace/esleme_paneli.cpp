@@ -13,17 +13,32 @@ std::optional<std::size_t> indeksAlani(const lib::json::Tree& kayit, const char*
   return a->get<std::size_t>();
 }
 
+void sayfalarVeSatir(EslemePaneli& p, const Kaynak* kaynak, const Analiz* an) {
+  if (kaynak) {
+    p.word = kaynak->tur == KaynakTuru::docx;
+    for (const SayfaKaynak& s : kaynak->sayfalar) p.sayfalar.push_back(s.ad);
+  }
+  if (an && an->oto >= 0) p.otomatikSatir = static_cast<std::size_t>(an->oto);
+}
+
 }  // namespace
+
+EslemePaneli sablonPaneli(const Yazi& yazi) {
+  EslemePaneli p;
+  sayfalarVeSatir(p, yazi.tplKaynak.get(), yazi.tpl.get());
+  const auto secim = yazi.alanlar.find("tplSecim");
+  if (secim != yazi.alanlar.end()) {
+    p.sayfa = indeksAlani(*secim, "sayfa").value_or(0);
+    p.baslikSatiri = indeksAlani(*secim, "h");
+  }
+  return p;
+}
 
 EslemePaneli eslemePaneli(const Yazi& yazi, const Cevap& cevap) {
   EslemePaneli p;
-  if (cevap.kaynak) {
-    p.word = cevap.kaynak->tur == KaynakTuru::docx;
-    for (const SayfaKaynak& s : cevap.kaynak->sayfalar) p.sayfalar.push_back(s.ad);
-  }
+  sayfalarVeSatir(p, cevap.kaynak.get(), cevap.an.get());
   p.sayfa = indeksAlani(cevap.alanlar, "sayfa").value_or(0);
   p.baslikSatiri = indeksAlani(cevap.alanlar, "hs");
-  if (cevap.an && cevap.an->oto >= 0) p.otomatikSatir = static_cast<std::size_t>(cevap.an->oto);
   if (!yazi.tpl || !cevap.an) return p;
   const std::vector<std::string> sablonAdlari = occLabel(yazi.tpl->cols);
   for (std::size_t i = 0; i < yazi.tpl->cols.size(); ++i) p.sablon.push_back({yazi.tpl->cols[i].c, sablonAdlari[i]});

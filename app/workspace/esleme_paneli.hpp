@@ -28,5 +28,7 @@ struct EslemePaneli {
 };
 
 EslemePaneli eslemePaneli(const Yazi& yazi, const Cevap& cevap);
+// The same panel for the blank form itself (no map).
+EslemePaneli sablonPaneli(const Yazi& yazi);
 
 }  // namespace drv

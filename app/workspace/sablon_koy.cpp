@@ -133,4 +133,15 @@ std::string sablonKoy(Calisma& calisma, Yazi& yazi, lib::Bytes bayt, std::string
   return koy(calisma, yazi, bayt, dosyaAdi, secim, ortam);
 }
 
+std::string sablonSecimUygula(Calisma& calisma, Yazi& yazi, std::optional<std::size_t> sayfa,
+                              std::optional<std::size_t> baslikSatiri, const Ortam& ortam) {
+  const std::string& ham = metinAlani(yazi.alanlar, "tplHam");
+  if (!yazi.tplKaynak || ham.empty()) throw lib::Error("Boş formun dosyası saklanmamış; boş formu yeniden yükleyin.");
+  const std::string ad = metinAlani(yazi.alanlar, "tplHamAd");
+  const std::vector<std::uint8_t> bayt = lib::text::base64_decode(ham);
+  const SablonSecimi secim{sayfa.value_or(sayfaSec(*yazi.tplKaynak)), baslikSatiri};
+  koy(calisma, yazi, bayt, ad.empty() ? metinAlani(yazi.alanlar, "tplAd") : ad, secim, ortam);
+  return "Şablon için seçim uygulandı ve hatırlanacak.";
+}
+
 }  // namespace drv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,13 @@ std::string sablonKoy(Calisma& calisma, Yazi& yazi, lib::Bytes bayt, std::string
 // The same with a sheet and header row the user chose.
 std::string sablonKoy(Calisma& calisma, Yazi& yazi, lib::Bytes bayt, std::string_view dosyaAdi,
                       const SablonSecimi& secim, const Ortam& ortam);
+
+// The blank form read again from its own stored bytes with a sheet and
+// header row the user chose (nothing: the automatic choice); the choice is
+// remembered for the file name. Returns "Şablon için seçim uygulandı ve
+// hatırlanacak."
+std::string sablonSecimUygula(Calisma& calisma, Yazi& yazi, std::optional<std::size_t> sayfa,
+                              std::optional<std::size_t> baslikSatiri, const Ortam& ortam);
 
 // Every blank-form column without a type gets the guess of its header and
 // the blank form's sample data.

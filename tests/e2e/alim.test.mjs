@@ -80,6 +80,12 @@ test("a batch of real replies goes in with its statuses; the approved mapping is
 
   await page.setInputFiles("#sablonSec", { name: "form.xlsx", mimeType: "application/octet-stream", buffer: hazir.form });
   assert.match(await mesajBekle(page, "form.xlsx"), /3 sütun/);
+  // The blank form's own sheet and header row, applied again and remembered.
+  await bolumAc(page, "bol1");
+  await page.click("#sablonPaneliAc");
+  assert.equal(await page.textContent("#bol1 .baslik-satiri"), "oto");
+  await page.click('#bol1 .esleme-paneli button:text-is("Uygula")');
+  assert.equal(await page.textContent("#msg"), "Şablon için seçim uygulandı ve hatırlanacak.");
 
   // The ZIP is made by the application's own writer, with a junk entry.
   const zip = await page.evaluate((girdiler) => {

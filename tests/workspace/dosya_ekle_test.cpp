@@ -125,3 +125,38 @@ TEST(SablonKoy, ANewBlankFormKeepsTheMapsAndTypes) {
 
 }  // namespace
 }  // namespace drv
+
+namespace drv {
+namespace {
+
+Analiz csvAnalizi(const std::string& metin) {
+  static std::vector<std::shared_ptr<const Kaynak>> saklanan;  // the analyses view their grids
+  saklanan.push_back(std::make_shared<const Kaynak>(kaynakOku(lib::as_bytes(metin), "x.csv")));
+  return *analyzeSrc(*saklanan.back(), saklanan.back()->sayfalar[0]);
+}
+
+TEST(BosKopya, OnlyTheBlankFormsOwnValuesMakeAnUnfilledCopy) {
+  // A blank form with ten pre-filled cells (class names and their counts).
+  const std::string baslik = "Sınıf;Şube Sayısı;Öğrenci Sayısı;Açıklama\n";
+  const std::string sablon = baslik + "1. sınıf;2;;\n2. sınıf;2;;\n3. sınıf;3;;\n4. sınıf;1;;\n5. sınıf;2;;\n";
+  const Analiz t = csvAnalizi(sablon);
+  SutunHaritasi harita;
+  for (const SutunTanimi& s : t.cols) harita[s.c] = s.c;
+  struct Durum {
+    const char* ad;
+    std::string cevap;
+    bool bos;
+  };
+  const Durum durumlar[] = {
+      {"returned unchanged", sablon, true},
+      {"nothing in the data rows", baslik, true},
+      {"one pre-filled value edited", baslik + "1. sınıf;3;;\n2. sınıf;2;;\n3. sınıf;3;;\n4. sınıf;1;;\n5. sınıf;2;;\n", true},
+      // A single value typed where the blank form is empty is an answer.
+      {"one value typed", baslik + "1. sınıf;2;45;\n2. sınıf;2;;\n3. sınıf;3;;\n4. sınıf;1;;\n5. sınıf;2;;\n", false},
+      {"two pre-filled values edited", baslik + "1. sınıf;3;;\n2. sınıf;4;;\n3. sınıf;3;;\n4. sınıf;1;;\n5. sınıf;2;;\n", false},
+  };
+  for (const Durum& d : durumlar) EXPECT_EQ(bosKopya(t, csvAnalizi(d.cevap), harita), d.bos) << d.ad;
+}
+
+}  // namespace
+}  // namespace drv

@@ -71,7 +71,7 @@ export async function topluEkle(app: Uygulama, girdiler: Girdi[]): Promise<void>
       ? ` ${atlananlar.length} dosya atlandı: ${atlananlar.slice(0, 3).join("; ")}${atlananlar.length > 3 ? " …" : ""}`
       : "";
     if (hataMi(son)) msg(son.hata, "hata");
-    else msg(`${son.ozet}${atlandi}`);
+    else msg(`${son.ozet}${atlandi}${son.birim ? ` ${son.birim}` : ""}`);
   }
 }
 

@@ -32,11 +32,17 @@ function gorunur(s: DosyaSatiri, norm: (t: string) => string, aranan: string): b
   return !aranan || norm(`${s.dosya} ${s.gonderenAd}`).includes(aranan);
 }
 
-function rozet(s: DosyaSatiri): HTMLElement {
+function rozet(app: Uygulama, s: DosyaSatiri): HTMLElement {
   const sinif = s.rozet === "Gönderen seçin" ? "uyari" : ROZET_SINIFI[s.durum] ?? "gri";
   const yer = kutu("div", { class: "durum" }, el("span", s.rozet, { class: `rozet-durum ${sinif}${s.cokDosyali ? " uyari" : ""}` }));
   if (s.durumMetni !== s.rozet) yer.append(kutu("details", { class: "ayrinti" }, el("summary", "Ayrıntı"), el("p", s.durumMetni)));
   if (s.neden) yer.append(el("div", s.neden, { class: "not" }));
+  if (s.durum === "BOZUK" && s.eslesen > 0) {
+    yer.append(
+      dugme("✓ Eşlemeyi onayla", () => sonucuGoster(app, app.oturum.dosya.onayla(s.indeks), () => app.render()), { class: "esleme-onayla" }),
+      el("span", ` ${s.eslesen}/${s.sablonSutunu} sütun eşleşti${s.guvenli ? "" : ", kontrol edin"}`, { class: "not" }),
+    );
+  }
   return yer;
 }
 
@@ -82,7 +88,7 @@ function satir(app: Uygulama, s: DosyaSatiri, tablo: DosyaTablosu): HTMLElement[
     el("td", s.dosya, { class: "dosya-adi" }),
     listeVar ? kutu("td", null, gonderenSecici(app, s, tablo)) : el("td", s.bulgu),
     kutu("td", null, tarih),
-    kutu("td", null, rozet(s)),
+    kutu("td", null, rozet(app, s)),
     kutu("td", { class: "eylemler" }, s.sayfaSecilebilir ? panelDugmesi : null, sil),
   );
   if (!acik) return [tr];
@@ -179,7 +185,38 @@ export function dosyaTablosuCiz(app: Uygulama, oz: FormOzeti, tablo: DosyaTablos
       ),
       govde,
     ),
+    ...tabloAltListeleri(tablo),
   ];
+}
+
+const LISTE_SINIRI = 200;
+
+// A folded list of at most 200 lines, then "… ve n tane daha".
+function katlanmisListe(baslik: string, satirlar: string[]): HTMLElement | null {
+  if (satirlar.length === 0) return null;
+  const liste = kutu("ul", null, ...satirlar.slice(0, LISTE_SINIRI).map((s) => el("li", s)));
+  if (satirlar.length > LISTE_SINIRI) liste.append(el("li", `… ve ${satirlar.length - LISTE_SINIRI} tane daha`));
+  return kutu("details", { class: "alt-liste" }, el("summary", baslik), liste);
+}
+
+/** What the table's rows add up to below it: duplicates per sender, unread files, files mapped by header names. */
+export function tabloAltListeleri(tablo: DosyaTablosu): HTMLElement[] {
+  const gonderenDosyalari = new Map<string, string[]>();
+  for (const s of tablo.satirlar) {
+    if (s.durum !== "OK" || !s.gonderenKod) continue;
+    const liste = gonderenDosyalari.get(s.gonderenAd) ?? [];
+    liste.push(s.dosya);
+    gonderenDosyalari.set(s.gonderenAd, liste);
+  }
+  const cift = [...gonderenDosyalari].filter(([, d]) => d.length >= 2).map(([ad, d]) => `${ad}: ${d.join(", ")}`);
+  const okunamayan = tablo.satirlar.filter((s) => s.durum === "OKUNAMADI").map((s) => `${s.dosya}: ${s.sorunlar[0] ?? ""}`);
+  const oto = tablo.satirlar.filter((s) => s.otomatikEslendi).map((s) =>
+    `${s.dosya}: yapısı şablondan farklı; sütunlar başlık adlarından otomatik eşlendi (${s.eslesen}/${s.sablonSutunu}). Yanlışsa satırdaki "Sayfa / eşleme" ile düzeltin.`);
+  return [
+    katlanmisListe(`Aynı ${tablo.sayim}dan birden çok dosya (hepsi toplanıyor; fazlasını silin):`, cift),
+    katlanmisListe("Okunamayan dosyalar", okunamayan),
+    katlanmisListe(`✓ ${oto.length} dosya başlık adlarından otomatik eşlendi`, oto),
+  ].filter((x): x is HTMLElement => x !== null);
 }
 
 /** Forgets the selection and open panels (another form was opened). */

@@ -23,6 +23,8 @@ export interface DosyaSatiri {
   eslesen: number;
   sablonSutunu: number;
   guvenli: boolean;
+  /** Merged after its columns were mapped by header names. */
+  otomatikEslendi: boolean;
   /** "Neden: …" of a waiting file, "" otherwise. */
   neden: string;
 }
@@ -60,9 +62,11 @@ export interface DosyaCekirdegi {
   sablonYukle(s: CalismaOturumuHam, ad: string, bytes: Uint8Array, ortam: Ortam): string | Hata;
   alimBasla(s: CalismaOturumuHam): undefined | Hata;
   alimEkle(s: CalismaOturumuHam, ad: string, bytes: Uint8Array, tarih: string | null, ortam: Ortam): { satir: string; durum: string } | Hata;
-  alimBitir(s: CalismaOturumuHam, atlanan: number, ortam: Ortam): { satirlar: string[]; ozet: string } | Hata;
+  alimBitir(s: CalismaOturumuHam, atlanan: number, ortam: Ortam): { satirlar: string[]; ozet: string; birim: string } | Hata;
   dosyalar(s: CalismaOturumuHam): DosyaTablosu | Hata;
   eslemePaneli(s: CalismaOturumuHam, cevap: number): EslemePaneli | Hata;
+  sablonPaneli(s: CalismaOturumuHam): EslemePaneli | Hata;
+  sablonSecimUygula(s: CalismaOturumuHam, sayfa: number | null, baslikSatiri: number | null, ortam: Ortam): string | Hata;
   uygula(s: CalismaOturumuHam, cevap: number, sayfa: number | null, baslikSatiri: number | null, ortam: Ortam): string | Hata;
   onayla(s: CalismaOturumuHam, cevap: number, ortam: Ortam): string | Hata;
   guvenliOnayla(s: CalismaOturumuHam, ortam: Ortam): string | Hata;
@@ -82,10 +86,14 @@ export interface DosyaIslemleri {
   alimBasla(): undefined | Hata;
   /** One file of the batch; its log line and status. */
   alimEkle(ad: string, bytes: Uint8Array, tarih: string | null): { satir: string; durum: string } | Hata;
-  /** Ends the batch: the automatic mapping and the summary line. */
-  alimBitir(atlanan: number): { satirlar: string[]; ozet: string } | Hata;
+  /** Ends the batch: the automatic mapping, the summary line and the unit type message when the guess switched it. */
+  alimBitir(atlanan: number): { satirlar: string[]; ozet: string; birim: string } | Hata;
   dosyalar(): DosyaTablosu | Hata;
   eslemePaneli(cevap: number): EslemePaneli | Hata;
+  /** The blank form's sheet and header row panel (no map). */
+  sablonPaneli(): EslemePaneli | Hata;
+  /** The blank form read again with that sheet and header row (null: automatic). */
+  sablonSecimUygula(sayfa: number | null, baslikSatiri: number | null): string | Hata;
   uygula(cevap: number, sayfa: number | null, baslikSatiri: number | null): string | Hata;
   onayla(cevap: number): string | Hata;
   guvenliOnayla(): string | Hata;
@@ -106,6 +114,8 @@ export function dosyaIslemleri(core: DosyaCekirdegi, s: CalismaOturumuHam, ortam
     alimBitir: (atlanan: number) => core.alimBitir(s, atlanan, ortam()),
     dosyalar: () => core.dosyalar(s),
     eslemePaneli: (cevap: number) => core.eslemePaneli(s, cevap),
+    sablonPaneli: () => core.sablonPaneli(s),
+    sablonSecimUygula: (sayfa: number | null, baslikSatiri: number | null) => core.sablonSecimUygula(s, sayfa, baslikSatiri, ortam()),
     uygula: (cevap: number, sayfa: number | null, baslikSatiri: number | null) => core.uygula(s, cevap, sayfa, baslikSatiri, ortam()),
     onayla: (cevap: number) => core.onayla(s, cevap, ortam()),
     guvenliOnayla: () => core.guvenliOnayla(s, ortam()),

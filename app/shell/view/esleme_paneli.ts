@@ -13,7 +13,9 @@ function secici(secenekler: [string, string][], deger: string, attrs: Record<str
   return s;
 }
 
-function sayfaSecimi(app: Uygulama, indeks: number, p: EslemePaneli): HTMLElement {
+type Uygula = (sayfa: number | null, baslikSatiri: number | null) => void;
+
+function sayfaSecimi(p: EslemePaneli, uygula: Uygula): HTMLElement {
   const sayfa = secici(p.sayfalar.map((ad, i) => [String(i), ad]), String(p.sayfa), { "aria-label": p.word ? "Tablo" : "Sayfa" });
   // Header rows count from 1 on screen; null is "oto".
   let satir: number | null = p.baslikSatiri === null ? null : p.baslikSatiri + 1;
@@ -22,8 +24,6 @@ function sayfaSecimi(app: Uygulama, indeks: number, p: EslemePaneli): HTMLElemen
     gosterge.textContent = satir === null ? "oto" : String(satir);
   };
   yaz();
-  const uygula = (s: number | null, h: number | null): void =>
-    sonucuGoster(app, app.oturum.dosya.uygula(indeks, s, h), () => app.render());
   // A sheet chosen applies at once.
   sayfa.addEventListener("change", () => uygula(Number(sayfa.value), satir === null ? null : satir - 1));
   const otomatik = p.otomatikSatir === null ? "bulunamadı" : `${p.otomatikSatir + 1}. satır`;
@@ -80,12 +80,22 @@ function haritaEditoru(app: Uygulama, indeks: number, p: EslemePaneli): HTMLElem
   );
 }
 
+/** The blank form's own sheet and header row. */
+export function sablonPaneliCiz(app: Uygulama): HTMLElement {
+  const p = app.oturum.dosya.sablonPaneli();
+  if ("hata" in p) return el("p", p.hata, { class: "not" });
+  return kutu("div", { class: "esleme-paneli" },
+    sayfaSecimi(p, (s, h) => sonucuGoster(app, app.oturum.dosya.sablonSecimUygula(s, h), () => app.render())));
+}
+
 /** The panel of file `indeks`; the map editor only where there is a map to edit. */
 export function eslemePaneliCiz(app: Uygulama, indeks: number, haritaIle: boolean): HTMLElement {
   const p = app.oturum.dosya.eslemePaneli(indeks);
   if ("hata" in p) return el("p", p.hata, { class: "not" });
   const yer = kutu("div", { class: "esleme-paneli" });
-  if (p.sayfalar.length > 0) yer.append(sayfaSecimi(app, indeks, p));
+  if (p.sayfalar.length > 0) {
+    yer.append(sayfaSecimi(p, (s, h) => sonucuGoster(app, app.oturum.dosya.uygula(indeks, s, h), () => app.render())));
+  }
   if (haritaIle && p.sablon.length > 0) yer.append(haritaEditoru(app, indeks, p));
   return yer;
 }

@@ -1,11 +1,14 @@
 // Section 1: the blank form. Choosing a file sets it (the core refuses CSV
 // and says why); "× Şablonu kaldır" removes it after an inline confirmation.
-import { el, kutu } from "./dom";
+import { dugme, el, kutu } from "./dom";
+import { sablonPaneliCiz } from "./esleme_paneli";
 import type { FormOzeti } from "./drv";
 import { onayKoy } from "./onay";
 import { sonucuGoster, type Uygulama } from "./uygulama";
 
 const KABUL = ".xlsx,.xlsm,.xls,.ods,.docx,.doc,.csv,.txt,.tsv";
+
+let panelAcik = false;
 
 export function sablonBolumu(app: Uygulama, oz: FormOzeti): HTMLElement[] {
   const secici = el("input", undefined, { id: "sablonSec", type: "file", accept: KABUL });
@@ -17,7 +20,14 @@ export function sablonBolumu(app: Uygulama, oz: FormOzeti): HTMLElement[] {
     sonucuGoster(app, app.oturum.dosya.sablonYukle(dosya.name, bytes), () => app.render());
   });
   const parcalar: HTMLElement[] = [];
-  if (oz.sablonAdi) parcalar.push(kutu("p", { id: "sablonSatiri" }, "Şablon: ", el("strong", oz.sablonAdi)));
+  if (oz.sablonAdi) {
+    parcalar.push(kutu("p", { id: "sablonSatiri" }, "Şablon: ", el("strong", oz.sablonAdi), " ",
+      dugme(panelAcik ? "Kapat" : "Sayfa / başlık", () => {
+        panelAcik = !panelAcik;
+        app.render();
+      }, { id: "sablonPaneliAc" })));
+    if (panelAcik) parcalar.push(sablonPaneliCiz(app));
+  }
   parcalar.push(kutu("label", { class: "alan" }, el("span", oz.sablonAdi ? "Başka bir boş form seçin" : "Boş formu seçin"), secici));
   if (oz.sablonKaldirilabilir) {
     const yer = el("div", undefined, { id: "tplKaldirYer" });
