@@ -5,18 +5,11 @@
 namespace drv {
 
 lib::zip::DosDateTime yerelDosZamani(const Ortam& ortam) {
-  constexpr std::int64_t gunMs = 86'400'000;
-  const std::int64_t ms = ortam.simdiMs + std::int64_t{ortam.saatFarkiDakika} * 60'000;
-  std::int64_t gun = ms / gunMs;
-  std::int64_t kalan = ms % gunMs;
-  if (kalan < 0) {
-    kalan += gunMs;
-    --gun;
-  }
-  const lib::text::CivilDate tarih = lib::text::civil_from_days(gun);
+  const lib::text::CivilMoment an = lib::text::civil_from_ms(yerelMs(ortam));
+  const lib::text::CivilDate& tarih = an.date;
   if (tarih.year < 1980) return lib::zip::dos_date_time(1980, 1, 1, 0, 0, 0);
   if (tarih.year > 2107) return lib::zip::dos_date_time(2107, 12, 31, 23, 59, 58);
-  const auto saniye = static_cast<int>(kalan / 1000);
+  const auto saniye = static_cast<int>(an.ms_of_day / 1000);
   return lib::zip::dos_date_time(static_cast<int>(tarih.year), tarih.month, tarih.day, saniye / 3600,
                                  saniye / 60 % 60, saniye % 60);
 }

@@ -36,9 +36,8 @@ using namespace baglama;
 
 // The backup name of a moment: its UTC calendar date.
 std::string yedekAdiAn(double simdiMs) {
-  constexpr double gunMs = 86'400'000;
-  const double gun = std::isfinite(simdiMs) ? std::floor(simdiMs / gunMs) : 0;
-  const lib::text::CivilDate t = lib::text::civil_from_days(static_cast<std::int64_t>(gun));
+  const double ms = std::isfinite(simdiMs) && std::fabs(simdiMs) < 9e15 ? simdiMs : 0;
+  const lib::text::CivilDate t = lib::text::civil_from_ms(static_cast<std::int64_t>(ms)).date;
   return drv::yedekAdi(static_cast<int>(t.year), t.month, t.day);
 }
 

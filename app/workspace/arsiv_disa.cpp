@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/engine/zip_yaz.hpp"
 #include "app/workspace/arsiv.hpp"
 #include "app/workspace/arsiv_zaman.hpp"
 #include "app/workspace/calisma.hpp"
-#include "lib/text/civil_date.hpp"
 #include "lib/text/js_number.hpp"
 #include "lib/text/utf16.hpp"
 #include "lib/workbook/xlsx_writer.hpp"
@@ -53,18 +53,6 @@ void genislikler(wb::OutputSheet& sayfa) {
   for (double g : en) sayfa.column_widths.emplace_back(std::clamp(g, kEnDar, kEnGenis));
 }
 
-lib::zip::DosDateTime yerelZaman(const Ortam& ortam) {
-  constexpr std::int64_t gunMs = 86'400'000;
-  const std::int64_t ms = ortam.simdiMs + std::int64_t{ortam.saatFarkiDakika} * 60'000;
-  std::int64_t gun = ms / gunMs, kalan = ms % gunMs;
-  if (kalan < 0) {
-    kalan += gunMs;
-    --gun;
-  }
-  const lib::text::CivilDate t = lib::text::civil_from_days(gun);
-  const int s = static_cast<int>(kalan / 1000);
-  return lib::zip::dos_date_time(static_cast<int>(t.year), t.month, t.day, s / 3600, s / 60 % 60, s % 60);
-}
 
 }  // namespace
 
@@ -104,7 +92,7 @@ IndirilecekDosya arsivDisaAktar(const Calisma& calisma, const ArsivSuzgeci& suzg
 
   kitap.sheets.push_back(std::move(kayitlar));
   kitap.sheets.push_back(std::move(islemler));
-  kitap.stamp = yerelZaman(ortam);
+  kitap.stamp = yerelDosZamani(ortam);
   if (kayitSayisi != nullptr) *kayitSayisi = secilen.size();
 
   const std::string konu =

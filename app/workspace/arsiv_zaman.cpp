@@ -16,13 +16,8 @@ struct Parcalar {
 };
 
 Parcalar bol(std::int64_t ms) {
-  std::int64_t gun = ms / gunMs;
-  std::int64_t kalan = ms % gunMs;
-  if (kalan < 0) {
-    kalan += gunMs;
-    --gun;
-  }
-  return {lib::text::civil_from_days(gun), kalan};
+  const lib::text::CivilMoment an = lib::text::civil_from_ms(ms);
+  return {an.date, an.ms_of_day};
 }
 
 std::string sifirli(std::int64_t n, std::size_t hane) {

@@ -7,7 +7,6 @@ namespace drv {
 namespace {
 
 constexpr std::size_t enFazlaSatir = 500;
-constexpr std::int64_t gunMs = 86'400'000;
 
 std::string iki(std::int64_t n) { return std::string(n < 10 ? "0" : "").append(std::to_string(n)); }
 
@@ -17,14 +16,8 @@ struct YerelZaman {
 };
 
 YerelZaman yerel(const Ortam& ortam) {
-  const std::int64_t ms = ortam.simdiMs + std::int64_t{ortam.saatFarkiDakika} * 60'000;
-  std::int64_t gun = ms / gunMs;
-  std::int64_t kalan = ms % gunMs;
-  if (kalan < 0) {
-    kalan += gunMs;
-    --gun;
-  }
-  return {lib::text::civil_from_days(gun), kalan / 1000};
+  const lib::text::CivilMoment an = lib::text::civil_from_ms(yerelMs(ortam));
+  return {an.date, an.ms_of_day / 1000};
 }
 
 std::string saat(std::int64_t s) {

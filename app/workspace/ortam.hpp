@@ -12,4 +12,10 @@ struct Ortam {
   std::uint32_t rastgele = 0;        // a fresh random number per operation
 };
 
+// The local wall-clock time as epoch milliseconds (for calendar dates and
+// times of day in local time).
+inline std::int64_t yerelMs(const Ortam& ortam) {
+  return ortam.simdiMs + std::int64_t{ortam.saatFarkiDakika} * 60'000;
+}
+
 }  // namespace drv

@@ -25,6 +25,17 @@ CivilDate civil_from_days(std::int64_t z) noexcept {
   return {yoe + era * 400 + (m <= 2), static_cast<int>(m), static_cast<int>(d)};
 }
 
+CivilMoment civil_from_ms(std::int64_t ms) noexcept {
+  constexpr std::int64_t day_ms = 86'400'000;
+  std::int64_t day = ms / day_ms;
+  std::int64_t rest = ms % day_ms;
+  if (rest < 0) {
+    rest += day_ms;
+    --day;
+  }
+  return {civil_from_days(day), rest};
+}
+
 std::optional<CivilDate> parse_iso_date(std::string_view t) noexcept {
   if (t.size() != 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
   int digits[8];
