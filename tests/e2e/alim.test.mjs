@@ -114,7 +114,19 @@ test("a batch of real replies goes in with its statuses; the approved mapping is
     "Okul B - cevap.xlsx": "OK",
   });
 
+  // The filter and the search narrow the table.
+  await bolumAc(page, "bol2");
+  await page.click("[data-suzgec=dikkat]");
+  assert.deepEqual(Object.keys(await durumlar(page)).sort(), ["bos_form.xlsx", "bozuk.xlsx", "gazi_kopya.xlsx", "renkli.csv"]);
+  await page.click("[data-suzgec=tum]");
+  await page.fill("#dosyaAra", "GAZİ");
+  await page.waitForFunction(() => document.querySelectorAll("#dosyaTablosu tbody tr[data-durum]").length === 2);
+  assert.match(await page.textContent("#dosyaAraclari"), /2 \/ 11 dosya gösteriliyor/);
+  await page.fill("#dosyaAra", "");
+  await page.waitForFunction(() => document.querySelectorAll("#dosyaTablosu tbody tr[data-durum]").length === 11);
+
   // The renamed column is mapped by hand and approved: the pair is learned.
+  await bolumAc(page, "bol2b");
   const kart = page.locator('.bekleyen:has(h4:text-is("renkli.csv"))');
   await kart.locator('select[aria-label="Öğretmen Sayısı"]').selectOption({ label: "3. Personel" });
   await page.locator('.bekleyen:has(h4:text-is("renkli.csv")) button.onayla').click();

@@ -15,6 +15,8 @@ type Suzgec = "tum" | "ok" | "dikkat";
 // open panels, each kept across redraws.
 let suzgec: Suzgec = "tum";
 let arama = "";
+let aramaZamanlayici: number | undefined;
+const ARAMA_GECIKMESI = 150;
 const secili = new Set<number>();
 const acikPaneller = new Set<number>();
 
@@ -126,12 +128,16 @@ function aracCubugu(app: Uygulama, tablo: DosyaTablosu, gosterilen: number): HTM
     }, { class: suzgec === s ? "suzgec secili" : "suzgec", "aria-pressed": String(suzgec === s), "data-suzgec": s });
   const ara = el("input", undefined, { type: "search", id: "dosyaAra", placeholder: "Dosya ya da okul ara", autocomplete: "off" });
   ara.value = arama;
+  // Redrawn once typing pauses, not on every key (hundreds of rows).
   ara.addEventListener("input", () => {
-    arama = ara.value;
-    app.render();
-    const yeni = document.getElementById("dosyaAra") as HTMLInputElement | null;
-    yeni?.focus();
-    yeni?.setSelectionRange(arama.length, arama.length);
+    window.clearTimeout(aramaZamanlayici);
+    aramaZamanlayici = window.setTimeout(() => {
+      arama = ara.value;
+      app.render();
+      const yeni = document.getElementById("dosyaAra") as HTMLInputElement | null;
+      yeni?.focus();
+      yeni?.setSelectionRange(arama.length, arama.length);
+    }, ARAMA_GECIKMESI);
   });
   return kutu(
     "div",
