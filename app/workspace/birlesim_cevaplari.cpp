@@ -19,19 +19,6 @@ std::string metinVeyaSayi(const Tree& kayit, const char* alan) {
   return {};
 }
 
-std::optional<Gonderen> kayitliGonderen(const Tree& okul) {
-  if (!okul.is_object()) return std::nullopt;
-  Gonderen g{metinVeyaSayi(okul, "kod"), metinAlani(okul, "ad"), metinAlani(okul, "tur")};
-  if (g.kod.empty() && g.ad.empty()) return std::nullopt;
-  return g;
-}
-
-std::optional<std::size_t> sayiAlani(const Tree& kayit, const char* alan) {
-  const auto a = kayit.find(alan);
-  if (a == kayit.end() || !a->is_number_unsigned()) return std::nullopt;
-  return a->get<std::size_t>();
-}
-
 // The file name without its extension, as /\.[^.]+$/ cuts it.
 std::string uzantisiz(const std::string& dosya) {
   const std::size_t nokta = dosya.rfind('.');
@@ -67,8 +54,8 @@ std::vector<Parca> parcalar(const Baglam& b, const Cevap& cevap) {
   std::vector<SayfaBolumu> bolumler;
   if (b.sablon && cevap.kaynak && cevap.an) {
     AnalizSecenegi secenek;
-    secenek.baslikSatiri = sayiAlani(a, "hs");
-    bolumler = sayfaBol(*cevap.kaynak, sayiAlani(a, "sayfa").value_or(0), *b.sablon, secenek, bulgu,
+    secenek.baslikSatiri = indeksAlani(a, "hs");
+    bolumler = sayfaBol(*cevap.kaynak, indeksAlani(a, "sayfa").value_or(0), *b.sablon, secenek, bulgu,
                         b.listeVar ? &b.liste : nullptr, b.hafiza, b.ilkOrnek);
   }
   std::vector<Parca> sonuc;
@@ -97,6 +84,13 @@ Baglam baglam(const Calisma& calisma, const Yazi& yazi) {
 }
 
 }  // namespace
+
+std::optional<Gonderen> kayitliGonderen(const Tree& okul) {
+  if (!okul.is_object()) return std::nullopt;
+  Gonderen g{metinVeyaSayi(okul, "kod"), metinAlani(okul, "ad"), metinAlani(okul, "tur")};
+  if (g.kod.empty() && g.ad.empty()) return std::nullopt;
+  return g;
+}
 
 bool gonderenListesiVar(const Calisma& calisma, const Yazi& yazi) {
   if (bayrakAlani(yazi.alanlar, "basit")) return false;

@@ -13,6 +13,10 @@
 
 namespace drv {
 
+// A sender record (of the list or a reply's `okul`); a code an older page
+// stored as a number reads as its text. Nothing for a record without both.
+std::optional<Gonderen> kayitliGonderen(const lib::json::Tree& okul);
+
 // A simple-merge form ignores the sender list: every step behaves as
 // without one.
 bool gonderenListesiVar(const Calisma& calisma, const Yazi& yazi);

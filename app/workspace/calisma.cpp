@@ -122,4 +122,11 @@ bool bayrakAlani(const Tree& kayit, const char* alan) {
   return a != kayit.end() && a->is_boolean() && a->get<bool>();
 }
 
+std::optional<std::size_t> indeksAlani(const Tree& kayit, const char* alan) {
+  if (!kayit.is_object()) return std::nullopt;
+  const auto a = kayit.find(alan);
+  if (a == kayit.end() || !a->is_number_unsigned()) return std::nullopt;
+  return a->get<std::size_t>();
+}
+
 }  // namespace drv

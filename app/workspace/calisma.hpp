@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/engine/analiz.hpp"
@@ -77,5 +78,7 @@ EslesmeHafizasi eslesmeHafizasi(const Calisma& calisma);
 const std::string& metinAlani(const lib::json::Tree& kayit, const char* alan);
 // A flag field of a record; false when missing or not a flag.
 bool bayrakAlani(const lib::json::Tree& kayit, const char* alan);
+// A whole non-negative number field (an index); nothing otherwise.
+std::optional<std::size_t> indeksAlani(const lib::json::Tree& kayit, const char* alan);
 
 }  // namespace drv

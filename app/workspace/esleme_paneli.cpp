@@ -6,13 +6,6 @@ namespace drv {
 
 namespace {
 
-std::optional<std::size_t> indeksAlani(const lib::json::Tree& kayit, const char* ad) {
-  if (!kayit.is_object()) return std::nullopt;
-  const auto a = kayit.find(ad);
-  if (a == kayit.end() || !a->is_number_unsigned()) return std::nullopt;
-  return a->get<std::size_t>();
-}
-
 void sayfalarVeSatir(EslemePaneli& p, const Kaynak* kaynak, const Analiz* an) {
   if (kaynak) {
     p.word = kaynak->tur == KaynakTuru::docx;

@@ -1,0 +1,96 @@
+#include "app/workspace/gonderen_tablolari.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/workspace/cevap_islemleri.hpp"
+#include "tests/workspace/gonderen_fixture.hpp"
+
+namespace drv {
+namespace {
+
+using lib::json::Tree;
+using namespace gonderen_test;
+
+using Satirlar = std::vector<std::vector<std::string>>;
+
+Satirlar metinler(const Tablo& t) {
+  Satirlar s;
+  for (const auto& satir : t.satirlar) {
+    auto& m = s.emplace_back();
+    for (const Deger& d : satir) m.push_back(metne(d));
+  }
+  return s;
+}
+
+// Gazi has sent, Fatih's file waits for approval, Kale (automatic code) has not sent.
+struct ListeliForm : Form {
+  ListeliForm()
+      : Form(Tree::array({gonderenKaydi("Gazi İlkokulu", "700001"), gonderenKaydi("Fatih Ortaokulu", "700002"),
+                          gonderenKaydi("Kale Lisesi", "k3")})) {
+    ekle({{"a.csv", cevap("Gazi İlkokulu"), "2026-12-02"},
+          {"b.csv", "Okul Adı;Öğrenci;Personel;Not\nFatih Ortaokulu;50;3;x\n", "2026-12-04"}});
+  }
+};
+
+TEST(GonderenTablolari, AWaitingSenderIsAmongTheMissingUntilApproved) {
+  ListeliForm f;
+  ASSERT_EQ(metinAlani(f.alan(1), "durum"), "BOZUK");
+  ASSERT_EQ(f.okul(1), "Fatih Ortaokulu");
+  EXPECT_EQ(metinler(gelmeyenTablosu(f.calisma, f.yazi())),
+            (Satirlar{{"Sıra", "Gönderen (Okul / Kurum / Birim)", "Kod", "Durum"},
+                      {"1", "Fatih Ortaokulu", "700002", "Onay bekliyor"},
+                      {"2", "Kale Lisesi", "", "Göndermedi"},
+                      {},
+                      {"1 / 3 gönderdi"}}));
+  EXPECT_EQ(metinler(gonderenTablosu(f.calisma, f.yazi(), false)),
+            (Satirlar{{"Gönderen", "Durum", "Dosya", "Geliş tarihi"},
+                      {"Gazi İlkokulu", "Gönderdi", "a.csv", "02.12.2026"},
+                      {"Fatih Ortaokulu", "Onay bekliyor", "b.csv", "04.12.2026"},
+                      {"Kale Lisesi", "Göndermedi", "", ""}}));
+
+  onayla(f.calisma, 0, 1, f.geri, ortam);
+  const Satirlar sonra = metinler(gelmeyenTablosu(f.calisma, f.yazi()));
+  EXPECT_EQ(sonra.size(), 4u);
+  EXPECT_EQ(sonra[1][1], "Kale Lisesi");
+  EXPECT_EQ(sonra.back(), (std::vector<std::string>{"2 / 3 gönderdi"}));
+  // The approved file's column notes go to the download's note column.
+  const Satirlar notlu = metinler(gonderenSayfalari(f.calisma, f.yazi()).gonderenler);
+  EXPECT_EQ(notlu[0].back(), "Not (şablona göre eksik / fazla sütun)");
+  EXPECT_EQ(notlu[2][1], "Gönderdi");
+  EXPECT_EQ(notlu[2][4],
+            "Dosyada bulunamadı (boş kalır): Öğretmen Sayısı ; Şablonda karşılığı yok (alınmaz): Personel, Not");
+  EXPECT_EQ(notlu[1][4], "");
+}
+
+TEST(GonderenTablolari, EverybodySentAndTheUnitTypeLabel) {
+  Form f(Tree::array({gonderenKaydi("Gazi İlkokulu", "700001")}));
+  f.yazi().alanlar["birimTuru"] = "birim";
+  f.ekle({{"a.csv", cevap("Gazi İlkokulu")}});
+  EXPECT_EQ(metinler(gelmeyenTablosu(f.calisma, f.yazi())),
+            (Satirlar{{"Sıra", "Gönderen (Birim)", "Kod", "Durum"}, {"Listedeki herkes gönderdi."}, {}, {"1 / 1 gönderdi"}}));
+}
+
+TEST(GonderenTablolari, WithoutAListTheUnitsAreTheSendersAndTheMissingTableExplains) {
+  Form f;
+  const GonderenSayfalari bos = gonderenSayfalari(f.calisma, f.yazi());
+  EXPECT_TRUE(gonderenTablosu(f.calisma, f.yazi(), true).satirlar.empty());
+  EXPECT_EQ(metinler(bos.gonderenler), (Satirlar{{"Gönderen", "Durum", "Dosya", "Geliş tarihi", "Not"},
+                                                 {"Bu birleştirmede gönderen dosya yok."}}));
+  EXPECT_EQ(metinler(bos.gelmeyenler)[0][0],
+            "Göndermeyen listesi için önce gönderen listesini (okul / kurum / birim) yükleyin.");
+  EXPECT_EQ(bos.gelmeyenler.satirlar.size(), 3u);
+
+  f.ekle({{"a.csv", cevap("Atatürk İlkokulu"), "2026-12-05"}, {"b.csv", cevap("ATATÜRK İLKOKULU"), "2026-12-03"}});
+  EXPECT_EQ(metinler(gonderenTablosu(f.calisma, f.yazi(), false)),
+            (Satirlar{{"Gönderen", "Durum", "Dosya", "Geliş tarihi"},
+                      {"Atatürk İlkokulu", "Gönderdi", "a.csv, b.csv", "03.12.2026"}}));
+
+  // A simple merge ignores the list it finds in the workspace.
+  f.calisma.alanlar["okullar"] = Tree::array({gonderenKaydi("Gazi İlkokulu", "700001")});
+  f.yazi().alanlar["basit"] = true;
+  EXPECT_EQ(metinler(gonderenTablosu(f.calisma, f.yazi(), false)).size(), 2u);
+  EXPECT_EQ(metinler(gelmeyenTablosu(f.calisma, f.yazi())).size(), 3u);
+}
+
+}  // namespace
+}  // namespace drv
