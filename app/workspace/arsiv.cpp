@@ -5,7 +5,6 @@
 
 #include "app/workspace/arsiv_zaman.hpp"
 #include "lib/error.hpp"
-#include "lib/text/js_number.hpp"
 
 namespace drv {
 
@@ -67,15 +66,6 @@ const Tree& arsivListesi(const Calisma& calisma, const char* ad) {
   if (arsiv == calisma.alanlar.end() || !arsiv->is_object()) return bos;
   const auto liste = arsiv->find(ad);
   return liste != arsiv->end() && liste->is_array() ? *liste : bos;
-}
-
-std::string arsivAlani(const Tree& girdi, const char* alan) {
-  if (!girdi.is_object()) return {};
-  const auto a = girdi.find(alan);
-  if (a == girdi.end()) return {};
-  if (a->is_string()) return a->get<std::string>();
-  if (a->is_number()) return lib::text::js_number_to_string(a->get<double>());
-  return {};
 }
 
 std::string arsivYaz(Calisma& calisma, std::string_view tur, std::string_view sablon, std::string_view ozet,
@@ -141,11 +131,11 @@ void kayitlariSil(Calisma& calisma, std::vector<std::size_t> indeksler) {
   // Orphans: an operation that had persons and has none left goes; one
   // that never had persons (a PDF tool) stays.
   std::unordered_set<std::string> kullanilan;
-  for (const Tree& g : kayit) kullanilan.insert(arsivAlani(g, "i"));
+  for (const Tree& g : kayit) kullanilan.insert(metinYaDaSayiAlani(g, "i"));
   Tree& islem = arsivListesi(calisma, "islem");
   Tree kalanIslem = Tree::array();
   for (Tree& g : islem) {
-    if (kisiSayisi(g) > 0 && !kullanilan.count(arsivAlani(g, "id"))) continue;
+    if (kisiSayisi(g) > 0 && !kullanilan.count(metinYaDaSayiAlani(g, "id"))) continue;
     kalanIslem.push_back(std::move(g));
   }
   islem = std::move(kalanIslem);
@@ -153,7 +143,7 @@ void kayitlariSil(Calisma& calisma, std::vector<std::size_t> indeksler) {
 
 void kayitSil(Calisma& calisma, std::size_t indeks, std::string_view islemId) {
   const Tree& kayit = arsivListesi(calisma, "kayit");
-  if (indeks >= kayit.size() || arsivAlani(kayit[indeks], "i") != islemId) {
+  if (indeks >= kayit.size() || metinYaDaSayiAlani(kayit[indeks], "i") != islemId) {
     throw lib::Error("Silinecek kayıt bulunamadı; arşivi yeniden açın.");
   }
   kayitlariSil(calisma, {indeks});

@@ -28,9 +28,6 @@ lib::json::Tree& arsivListesi(Calisma& calisma, const char* ad);
 // The same for reading; an empty list when missing.
 const lib::json::Tree& arsivListesi(const Calisma& calisma, const char* ad);
 
-// A text field of an entry; a number as JavaScript writes it.
-std::string arsivAlani(const lib::json::Tree& girdi, const char* alan);
-
 // Records one output: an operation entry (`id`: the time in base 36 and
 // four random base-36 characters; `t`: the time as an ISO UTC text; `n`:
 // the number of persons) and one person entry per person, all with the

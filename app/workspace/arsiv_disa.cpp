@@ -81,11 +81,11 @@ IndirilecekDosya arsivDisaAktar(const Calisma& calisma, const ArsivSuzgeci& suzg
   const Tree& islem = arsivListesi(calisma, "islem");
   for (std::size_t i : islemlerYeniOnce(calisma)) {
     const Tree& g = islem[i];
-    Satir satir = metinler({yerelGunSaat(arsivAlani(g, "t"), ortam.saatFarkiDakika), arsivAlani(g, "tur"),
-                            arsivAlani(g, "sablon"), arsivAlani(g, "ozet")});
+    Satir satir = metinler({yerelGunSaat(metinYaDaSayiAlani(g, "t"), ortam.saatFarkiDakika), metinYaDaSayiAlani(g, "tur"),
+                            metinYaDaSayiAlani(g, "sablon"), metinYaDaSayiAlani(g, "ozet")});
     const auto n = g.find("n");
     satir.push_back(n != g.end() && n->is_number() ? wb::OutputCell::of_number(n->get<double>())
-                                                   : wb::OutputCell::of_text(arsivAlani(g, "n")));
+                                                   : wb::OutputCell::of_text(metinYaDaSayiAlani(g, "n")));
     islemler.rows.push_back(std::move(satir));
   }
   genislikler(islemler);

@@ -19,7 +19,7 @@ namespace {
 // Indices of a list, newest first; entries of one moment keep their order.
 std::vector<std::size_t> yeniOnce(const Tree& liste, std::vector<std::size_t> indeksler) {
   std::vector<std::string> zaman(liste.size());
-  for (std::size_t i : indeksler) zaman[i] = arsivAlani(liste[i], "t");
+  for (std::size_t i : indeksler) zaman[i] = metinYaDaSayiAlani(liste[i], "t");
   std::stable_sort(indeksler.begin(), indeksler.end(),
                    [&](std::size_t a, std::size_t b) { return zaman[a] > zaman[b]; });
   return indeksler;
@@ -28,7 +28,7 @@ std::vector<std::size_t> yeniOnce(const Tree& liste, std::vector<std::size_t> in
 std::string aranan(const Tree& g) {
   std::string metin;
   for (const char* alan : {"ad", "rol", "birim", "sablon", "yer", "tur"}) {
-    metin.append(arsivAlani(g, alan)).append(" ");
+    metin.append(metinYaDaSayiAlani(g, alan)).append(" ");
   }
   return norm(metin);
 }
@@ -46,11 +46,11 @@ KisiOzeti kisiOzeti(const Tree& kayit, const std::vector<std::size_t>& secilen, 
   std::unordered_map<std::string, RolSayimi> roller;
   for (std::size_t i : secilen) {
     const Tree& g = kayit[i];
-    if (norm(arsivAlani(g, "ad")) != anahtar) continue;
-    if (oz.ad.empty()) oz.ad = arsivAlani(g, "ad");  // as the newest entry writes it
-    std::string rol(jsKirp(arsivAlani(g, "rol")));
-    if (rol.empty()) rol = arsivAlani(g, "tur");
-    const std::string t = arsivAlani(g, "t");
+    if (norm(metinYaDaSayiAlani(g, "ad")) != anahtar) continue;
+    if (oz.ad.empty()) oz.ad = metinYaDaSayiAlani(g, "ad");  // as the newest entry writes it
+    std::string rol(jsKirp(metinYaDaSayiAlani(g, "rol")));
+    if (rol.empty()) rol = metinYaDaSayiAlani(g, "tur");
+    const std::string t = metinYaDaSayiAlani(g, "t");
     auto [it, yeni] = roller.try_emplace(rol);
     if (yeni) {
       sira.push_back(rol);
@@ -71,9 +71,9 @@ KisiOzeti kisiOzeti(const Tree& kayit, const std::vector<std::size_t>& secilen, 
 }
 
 std::string gunlukSatiri(const Tree& g, const Ortam& ortam) {
-  std::string satir = yerelGunSaat(arsivAlani(g, "t"), ortam.saatFarkiDakika);
-  satir.append(" – ").append(arsivAlani(g, "tur")).append(" – ").append(arsivAlani(g, "sablon"));
-  const std::string ozet = arsivAlani(g, "ozet");
+  std::string satir = yerelGunSaat(metinYaDaSayiAlani(g, "t"), ortam.saatFarkiDakika);
+  satir.append(" – ").append(metinYaDaSayiAlani(g, "tur")).append(" – ").append(metinYaDaSayiAlani(g, "sablon"));
+  const std::string ozet = metinYaDaSayiAlani(g, "ozet");
   if (!ozet.empty()) satir.append(" (").append(ozet).append(")");
   return satir;
 }
@@ -87,8 +87,8 @@ std::vector<std::size_t> arsivSec(const Calisma& calisma, const ArsivSuzgeci& su
   for (std::size_t i = 0; i < kayit.size(); ++i) {
     const Tree& g = kayit[i];
     if (!g.is_object()) continue;
-    if (!suzgec.tur.empty() && arsivAlani(g, "tur") != suzgec.tur) continue;
-    if (!suzgec.yil.empty() && arsivAlani(g, "t").substr(0, 4) != suzgec.yil) continue;
+    if (!suzgec.tur.empty() && metinYaDaSayiAlani(g, "tur") != suzgec.tur) continue;
+    if (!suzgec.yil.empty() && metinYaDaSayiAlani(g, "t").substr(0, 4) != suzgec.yil) continue;
     if (!ara.empty() && aranan(g).find(ara) == std::string::npos) continue;
     secilen.push_back(i);
   }
@@ -99,14 +99,14 @@ ArsivSatiri arsivSatiri(const Calisma& calisma, std::size_t indeks, const Ortam&
   const Tree& g = arsivListesi(calisma, "kayit").at(indeks);
   ArsivSatiri s;
   s.indeks = indeks;
-  s.islem = arsivAlani(g, "i");
-  s.tarih = yerelGunSaat(arsivAlani(g, "t"), ortam.saatFarkiDakika);
-  s.ad = arsivAlani(g, "ad");
-  s.rol = arsivAlani(g, "rol");
-  s.birim = arsivAlani(g, "birim");
-  s.sablon = arsivAlani(g, "sablon");
-  s.yer = arsivAlani(g, "yer");
-  s.tur = arsivAlani(g, "tur");
+  s.islem = metinYaDaSayiAlani(g, "i");
+  s.tarih = yerelGunSaat(metinYaDaSayiAlani(g, "t"), ortam.saatFarkiDakika);
+  s.ad = metinYaDaSayiAlani(g, "ad");
+  s.rol = metinYaDaSayiAlani(g, "rol");
+  s.birim = metinYaDaSayiAlani(g, "birim");
+  s.sablon = metinYaDaSayiAlani(g, "sablon");
+  s.yer = metinYaDaSayiAlani(g, "yer");
+  s.tur = metinYaDaSayiAlani(g, "tur");
   return s;
 }
 
@@ -129,8 +129,8 @@ ArsivGorunumu arsivGorunumu(const Calisma& calisma, const ArsivSuzgeci& suzgec, 
   std::set<std::string, std::greater<>> yillar;
   for (const Tree& k : kayit) {
     if (!k.is_object()) continue;
-    if (std::string tur = arsivAlani(k, "tur"); !tur.empty()) turler.insert(std::move(tur));
-    if (std::string yil = arsivAlani(k, "t").substr(0, 4); !yil.empty()) yillar.insert(std::move(yil));
+    if (std::string tur = metinYaDaSayiAlani(k, "tur"); !tur.empty()) turler.insert(std::move(tur));
+    if (std::string yil = metinYaDaSayiAlani(k, "t").substr(0, 4); !yil.empty()) yillar.insert(std::move(yil));
   }
   g.turler.assign(turler.begin(), turler.end());
   g.yillar.assign(yillar.begin(), yillar.end());
@@ -143,7 +143,7 @@ ArsivGorunumu arsivGorunumu(const Calisma& calisma, const ArsivSuzgeci& suzgec, 
 
   std::unordered_set<std::string> kisiler;
   for (std::size_t i : secilen) {
-    if (std::string ad = norm(arsivAlani(kayit[i], "ad")); !ad.empty()) kisiler.insert(std::move(ad));
+    if (std::string ad = norm(metinYaDaSayiAlani(kayit[i], "ad")); !ad.empty()) kisiler.insert(std::move(ad));
   }
   g.ozet = std::to_string(secilen.size()).append(" kayıt, ").append(std::to_string(kisiler.size()));
   g.ozet.append(" kişi (toplam arşiv: ").append(std::to_string(kayit.size())).append(" kayıt, ");

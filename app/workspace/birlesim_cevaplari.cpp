@@ -1,23 +1,12 @@
 #include "app/workspace/birlesim_cevaplari.hpp"
 
 #include "app/engine/atama.hpp"
-#include "lib/text/js_number.hpp"
 
 namespace drv {
 
 using lib::json::Tree;
 
 namespace {
-
-// A code may have been stored as a number by an older page.
-std::string metinVeyaSayi(const Tree& kayit, const char* alan) {
-  if (!kayit.is_object()) return {};
-  const auto a = kayit.find(alan);
-  if (a == kayit.end()) return {};
-  if (a->is_string()) return a->get<std::string>();
-  if (a->is_number()) return lib::text::js_number_to_string(a->get<double>());
-  return {};
-}
 
 // The file name without its extension, as /\.[^.]+$/ cuts it.
 std::string uzantisiz(const std::string& dosya) {
@@ -87,7 +76,7 @@ Baglam baglam(const Calisma& calisma, const Yazi& yazi) {
 
 std::optional<Gonderen> kayitliGonderen(const Tree& okul) {
   if (!okul.is_object()) return std::nullopt;
-  Gonderen g{metinVeyaSayi(okul, "kod"), metinAlani(okul, "ad"), metinAlani(okul, "tur")};
+  Gonderen g{metinYaDaSayiAlani(okul, "kod"), metinAlani(okul, "ad"), metinAlani(okul, "tur")};
   if (g.kod.empty() && g.ad.empty()) return std::nullopt;
   return g;
 }
@@ -103,7 +92,7 @@ std::vector<Gonderen> gonderenler(const Calisma& calisma, const Yazi& yazi) {
   if (!gonderenListesiVar(calisma, yazi)) return liste;
   const Tree& okullar = calisma.alanlar.at("okullar");
   liste.reserve(okullar.size());
-  for (const Tree& o : okullar) liste.push_back({metinVeyaSayi(o, "kod"), metinAlani(o, "ad"), metinAlani(o, "tur")});
+  for (const Tree& o : okullar) liste.push_back({metinYaDaSayiAlani(o, "kod"), metinAlani(o, "ad"), metinAlani(o, "tur")});
   return liste;
 }
 

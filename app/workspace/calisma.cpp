@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "lib/text/js_number.hpp"
+
 namespace drv {
 
 using lib::json::Tree;
@@ -114,6 +116,15 @@ EslesmeHafizasi eslesmeHafizasi(const Calisma& calisma) {
     if (it.value().is_number_integer()) hafiza.cift.emplace(it.key(), it.value().get<int>());
   }
   return hafiza;
+}
+
+std::string metinYaDaSayiAlani(const Tree& kayit, const char* alan) {
+  if (!kayit.is_object()) return {};
+  const auto a = kayit.find(alan);
+  if (a == kayit.end()) return {};
+  if (a->is_string()) return a->get<std::string>();
+  if (a->is_number()) return lib::text::js_number_to_string(a->get<double>());
+  return {};
 }
 
 bool bayrakAlani(const Tree& kayit, const char* alan) {

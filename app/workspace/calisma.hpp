@@ -76,6 +76,9 @@ EslesmeHafizasi eslesmeHafizasi(const Calisma& calisma);
 
 // A text field of a record; empty when missing or not a text.
 const std::string& metinAlani(const lib::json::Tree& kayit, const char* alan);
+// A text field an older page may have stored as a number (a code, a
+// time): the number as JavaScript writes it; empty when missing.
+std::string metinYaDaSayiAlani(const lib::json::Tree& kayit, const char* alan);
 // A flag field of a record; false when missing or not a flag.
 bool bayrakAlani(const lib::json::Tree& kayit, const char* alan);
 // A whole non-negative number field (an index); nothing otherwise.

@@ -30,7 +30,7 @@ std::vector<ArsivKisisi> kisiler(std::initializer_list<ArsivKisisi> k) { return 
 
 std::string adlar(const Calisma& c, const char* liste, const char* alan) {
   std::string s;
-  for (const Tree& g : c.alanlar["arsiv"][liste]) s.append(arsivAlani(g, alan)).append(",");
+  for (const Tree& g : c.alanlar["arsiv"][liste]) s.append(metinYaDaSayiAlani(g, alan)).append(",");
   return s;
 }
 
