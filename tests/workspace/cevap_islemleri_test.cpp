@@ -5,50 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "app/workspace/dosya_ekle.hpp"
 #include "app/workspace/dosya_listesi.hpp"
-#include "app/workspace/sablon_koy.hpp"
 #include "lib/error.hpp"
-#include "lib/workbook/xlsx_writer.hpp"
+#include "tests/workspace/form_fixture.hpp"
 
 namespace drv {
 namespace {
 
 using lib::json::Tree;
-using lib::workbook::OutputCell;
+using namespace form_test;
 
-const Ortam ortam{1765800000000, 180, 1};
-
-std::vector<std::uint8_t> bosForm() {
-  lib::workbook::OutputWorkbook kitap;
-  auto& sayfa = kitap.sheets.emplace_back();
-  sayfa.name = "Form";
-  sayfa.rows = {{OutputCell::of_text("Okul Adı"), OutputCell::of_text("Öğrenci Sayısı"),
-                 OutputCell::of_text("Öğretmen Sayısı")}};
-  return lib::workbook::write_xlsx(kitap);
-}
-
-// A form with a two-sender list and replies added the way the page adds them.
-struct Form {
-  Calisma calisma = yeniCalisma(ortam);
-  GeriAlma geri;
-  std::vector<std::string> metinler;
-  Form() {
-    calisma.alanlar["okullar"] = Tree::array({Tree{{"ad", "Gazi İlkokulu"}, {"kod", "700001"}, {"tur", ""}},
-                                              Tree{{"ad", "Fatih Ortaokulu"}, {"kod", "700002"}, {"tur", ""}}});
-    metinler.reserve(32);
-    sablonKoy(calisma, calisma.yazilar[0], bosForm(), "form.xlsx", ortam);
-  }
-  void ekle(std::vector<std::pair<std::string, std::string>> dosyalar) {
-    DosyaAlimi alim(calisma, 0);
-    for (auto& [ad, metin] : dosyalar) {
-      metinler.push_back(metin);
-      alim.ekle({ad, lib::as_bytes(metinler.back()), std::string("2026-12-01")}, ortam);
-    }
-    alim.bitir(ortam);
-  }
-  Yazi& yazi() { return calisma.yazilar[0]; }
-  std::string durum(std::size_t i) { return metinAlani(yazi().cevaplar.at(i).alanlar, "durum"); }
+// A form with a two-sender list.
+struct Form : form_test::Form {
+  Form() : form_test::Form(Tree::array({gonderenKaydi("Gazi İlkokulu", "700001"), gonderenKaydi("Fatih Ortaokulu", "700002")})) {}
+  std::string durum(std::size_t i) { return metinAlani(alan(i), "durum"); }
   std::vector<std::string> dosyalar() {
     std::vector<std::string> d;
     for (const Cevap& c : yazi().cevaplar) d.push_back(metinAlani(c.alanlar, "dosya"));

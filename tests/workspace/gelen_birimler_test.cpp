@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "lib/error.hpp"
-#include "tests/workspace/gonderen_fixture.hpp"
+#include "tests/workspace/form_fixture.hpp"
 
 namespace drv {
 namespace {
 
 using lib::json::Tree;
-using namespace gonderen_test;
+using namespace form_test;
 
 // The table's rows as texts, header left out.
 std::vector<std::vector<std::string>> satirlar(const Tablo& t) {

@@ -5,13 +5,13 @@
 #include <functional>
 
 #include "lib/error.hpp"
-#include "tests/workspace/gonderen_fixture.hpp"
+#include "tests/workspace/form_fixture.hpp"
 
 namespace drv {
 namespace {
 
 using lib::json::Tree;
-using namespace gonderen_test;
+using namespace form_test;
 
 std::string hata(const std::function<void()>& islem) {
   try {

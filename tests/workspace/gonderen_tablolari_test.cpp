@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "app/workspace/cevap_islemleri.hpp"
-#include "tests/workspace/gonderen_fixture.hpp"
+#include "tests/workspace/form_fixture.hpp"
 
 namespace drv {
 namespace {
 
 using lib::json::Tree;
-using namespace gonderen_test;
+using namespace form_test;
 
 using Satirlar = std::vector<std::vector<std::string>>;
 

@@ -11,7 +11,7 @@
 #include "app/workspace/sablon_koy.hpp"
 #include "lib/workbook/xlsx_writer.hpp"
 
-namespace drv::gonderen_test {
+namespace drv::form_test {
 
 inline const Ortam ortam{1765800000000, 180, 1};
 
@@ -66,4 +66,4 @@ inline lib::json::Tree gonderenKaydi(const char* ad, const char* kod) {
   return lib::json::Tree{{"ad", ad}, {"kod", kod}, {"tur", ""}};
 }
 
-}  // namespace drv::gonderen_test
+}  // namespace drv::form_test
