@@ -2,11 +2,16 @@
 
 #include <string>
 
+#include "app/engine/kaynak.hpp"
 #include "app/workspace/formlar.hpp"
+#include "app/workspace/gelen_birimler.hpp"
 #include "app/workspace/gunluk.hpp"
+#include "app/workspace/sablon_koy.hpp"
 #include "lib/error.hpp"
 
 namespace drv {
+
+using lib::json::Tree;
 
 void modSec(Calisma& calisma, std::string_view mod) {
   if (mod != "kurum" && mod != "basit") throw lib::Error("Bilinmeyen çalışma biçimi.");
@@ -22,6 +27,41 @@ std::size_t basitBasla(Calisma& calisma, const Ortam& ortam) {
   yazi.alanlar["basit"] = true;
   yazi.alanlar["ilkOrnek"] = true;
   return aktifIndeks(calisma);
+}
+
+bool ilkOrnekAcik(const Yazi& yazi) {
+  const auto o = yazi.alanlar.find("ilkOrnek");
+  return o == yazi.alanlar.end() || !o->is_boolean() || o->get<bool>();
+}
+
+bool ilkOrnekBekliyor(const Yazi& yazi) {
+  return bayrakAlani(yazi.alanlar, "basit") && ilkOrnekAcik(yazi) && !yazi.tpl &&
+         !bayrakAlani(yazi.alanlar, "formsuz");
+}
+
+void ilkOrnekKoy(Calisma& calisma, bool acik) { acikYazi(calisma).alanlar["ilkOrnek"] = acik; }
+
+std::string ilkOrnekAl(Calisma& calisma, Yazi& yazi, lib::Bytes bayt, std::string_view ad, const Ortam& ortam) {
+  constexpr std::string_view SABLON_OKUNAMADI = "Şablon okunamadı: ";
+  try {
+    sablonKoy(calisma, yazi, bayt, ad, ortam);
+  } catch (const lib::Error& e) {
+    std::string_view neden = e.what();
+    if (neden.starts_with(SABLON_OKUNAMADI)) neden.remove_prefix(SABLON_OKUNAMADI.size());
+    throw lib::Error(std::string("İlk dosya okunamadı: ").append(neden));
+  }
+  Tree& y = yazi.alanlar;
+  y["ilkOrnekAd"] = std::string(ad);
+  // A filled sample or a Word table is merged as a plain table; an empty
+  // sample keeps its title rows around the result.
+  const bool tablo = yazi.tplKaynak->tur == KaynakTuru::docx || veriSatirlari(*yazi.tpl) > 0;
+  Tree& cikti = y["cikti"];
+  if (!cikti.is_object()) cikti = Tree::object();
+  cikti["excel"] = tablo ? "tablo" : "sablon";
+  cikti["word"] = "tek";
+  std::string satir = std::string(ad).append(": ilk dosya örnek (boş form) olarak alındı");
+  gunlugeYaz(y, satir, ortam);
+  return satir;
 }
 
 }  // namespace drv

@@ -7,6 +7,7 @@
 #include "app/engine/esle.hpp"
 #include "app/engine/kaynak.hpp"
 #include "app/engine/sayi.hpp"
+#include "app/workspace/basit_mod.hpp"
 #include "app/workspace/birlesim_cevaplari.hpp"
 #include "app/workspace/gunluk.hpp"
 #include "lib/error.hpp"
@@ -32,6 +33,13 @@ std::string birlestir(const std::vector<std::string>& parcalar) {
   std::string s;
   for (const auto& p : parcalar) s.append(s.empty() ? "" : ", ").append(p);
   return s;
+}
+
+// A blank form that is a sample file holds data itself: a reply repeating
+// it is still a reply.
+bool ornekSablon(const Yazi& yazi) {
+  const std::string& ornek = metinAlani(yazi.alanlar, "ilkOrnekAd");
+  return !ornek.empty() && ornek == metinAlani(yazi.alanlar, "tplAd");
 }
 
 // The row-number columns the unfilled-copy test leaves out.
@@ -74,7 +82,9 @@ DosyaAlimi::DosyaAlimi(Calisma& calisma, std::size_t yaziIndeksi)
       liste_(gonderenler(calisma, calisma.yazilar.at(yaziIndeksi))),
       hafiza_(eslesmeHafizasi(calisma)) {
   const Yazi& y = yazi();
-  if (!y.tpl && !bayrakAlani(y.alanlar, "formsuz")) throw lib::Error("Önce boş formu (şablonu) yükleyin.");
+  if (!y.tpl && !bayrakAlani(y.alanlar, "formsuz") && !ilkOrnekBekliyor(y)) {
+    throw lib::Error("Önce boş formu (şablonu) yükleyin.");
+  }
   ilkYeni_ = y.cevaplar.size();
 }
 
@@ -92,6 +102,13 @@ void DosyaAlimi::dosyaAdindan(Cevap& cevap, std::string_view dosyaAdi) {
 
 std::string DosyaAlimi::ekle(const GelenDosya& dosya, const Ortam& ortam) {
   Yazi& y = yazi();
+  if (ilkOrnekBekliyor(y)) {
+    try {
+      ilkOrnekAl(calisma_, y, dosya.bayt, dosya.ad, ortam);
+    } catch (const lib::Error& e) {
+      return e.what();  // nothing added; the next file is tried as sample
+    }
+  }
   Cevap cevap;
   const std::string tarih = dosya.tarih.value_or(yerelTarih(ortam));
   const std::string h = lib::text::sha256_hex(dosya.bayt);
@@ -164,12 +181,12 @@ std::string DosyaAlimi::okuVeKarsilastir(Cevap& cevap, const GelenDosya& dosya) 
   if (!k.ok) {
     a["durum"] = "BOZUK";
     sonuc = "şablon bozuk, onay bekliyor";
-  } else if (!bayrakAlani(yazi().alanlar, "ilkOrnek") && bosKopya(sablon, *an, k.map)) {
+  } else if (!ornekSablon(yazi()) && bosKopya(sablon, *an, k.map)) {
     a["durum"] = "BOS";
     a["issues"] = Tree::array({BOS_KOPYA_SORUNU});
     sonuc = "boş form atlandı";
   }
-  if (a["durum"] != "BOS") ata(cevap, dosya.ad);
+  if (a["durum"] != "BOS") ata(cevap);
   return std::string(dosya.ad)
       .append(": ")
       .append(cevap.kaynak->tur == KaynakTuru::docx ? "Word tablosu" : "Excel")
@@ -177,23 +194,27 @@ std::string DosyaAlimi::okuVeKarsilastir(Cevap& cevap, const GelenDosya& dosya) 
       .append(sonuc);
 }
 
-void DosyaAlimi::ata(Cevap& cevap, std::string_view dosyaAdi) {
-  const Analiz& sablon = *yazi().tpl;
-  const auto sayfa = cevap.alanlar["sayfa"].get<std::size_t>();
-  const SayfaKaynak& sk = cevap.kaynak->sayfalar.at(sayfa);
-  std::optional<Bulgu> bulgu;
+Atama cevapAtamasi(const Analiz& sablon, const Cevap& cevap, const GonderenListesi& liste) {
+  Atama sonuc;
+  if (!cevap.kaynak || !cevap.an) return sonuc;
+  const std::string& dosyaAdi = metinAlani(cevap.alanlar, "dosya");
   try {
-    const Atama atama = gonderenAta(sablon, sk, *cevap.an, cevapHaritasi(cevap), dosyaAdi, liste_);
-    if (atama.gonderen) gonderenKoy(cevap, *atama.gonderen, atama.yer);
-    bulgu = atama.bulgu;
-    if (!bulgu && liste_.size() == 0) bulgu = kurumBul(sablon, *cevap.an, dosyaAdi);
-  } catch (const lib::Error&) {
-    return;  // identification never fails loudly
+    const SayfaKaynak& sk = cevap.kaynak->sayfalar.at(indeksAlani(cevap.alanlar, "sayfa").value_or(0));
+    sonuc = gonderenAta(sablon, sk, *cevap.an, cevapHaritasi(cevap), dosyaAdi, liste);
+    if (!sonuc.bulgu && liste.size() == 0) sonuc.bulgu = kurumBul(sablon, *cevap.an, dosyaAdi);
+  } catch (const std::exception&) {
+    return {};  // identification never fails loudly
   }
-  if (bulgu) {
-    cevap.alanlar["gk"] = bulgu->ad;
-    cevap.alanlar["gkYer"] = std::string(bulgu->yer);
-    cevap.alanlar["gkEmin"] = bulgu->emin;
+  return sonuc;
+}
+
+void DosyaAlimi::ata(Cevap& cevap) {
+  const Atama atama = cevapAtamasi(*yazi().tpl, cevap, liste_);
+  if (atama.gonderen) gonderenKoy(cevap, *atama.gonderen, atama.yer);
+  if (atama.bulgu) {
+    cevap.alanlar["gk"] = atama.bulgu->ad;
+    cevap.alanlar["gkYer"] = std::string(atama.bulgu->yer);
+    cevap.alanlar["gkEmin"] = atama.bulgu->emin;
   }
 }
 
@@ -228,7 +249,7 @@ std::vector<std::string> DosyaAlimi::otomatikEsleVeUygula(Cevap& cevap) {
     a["durum"] = "OK";
     a["issues"] = Tree::array();
     a["oto"] = Tree{{"eksik", metinler(e.eksik)}, {"fazla", metinler(e.fazla)}, {"eslesen", m}, {"sablonSutunu", t}};
-    if (a["okul"].is_null()) ata(cevap, dosya);
+    if (a["okul"].is_null()) ata(cevap);
     satirlar.push_back(std::string(dosya).append(": sütunlar başlık adlarından otomatik eşlendi (")
                            .append(std::to_string(m)).append("/").append(std::to_string(t)).append(")"));
   } else if (m > 0 && m > cevapHaritasi(cevap).size()) {
@@ -314,7 +335,7 @@ std::string DosyaAlimi::yenidenOku(std::size_t indeks, std::optional<std::size_t
   for (const Sorun& sr : k.issues) sorunlar.push_back(sr.metin);
   a["issues"] = std::move(sorunlar);
   a["durum"] = k.ok ? "OK" : "BOZUK";
-  if (!gonderenVar(cevap)) ata(cevap, dosya);
+  if (!gonderenVar(cevap)) ata(cevap);
   if (!k.ok) {
     try {
       for (const std::string& satir : otomatikEsleVeUygula(cevap)) gunlugeYaz(y.alanlar, satir, ortam);

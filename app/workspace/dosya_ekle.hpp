@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/engine/atama.hpp"
 #include "app/engine/gonderen.hpp"
 #include "app/engine/karsilastir.hpp"
 #include "app/workspace/calisma.hpp"
@@ -29,10 +30,12 @@ struct GelenDosya {
 class DosyaAlimi {
  public:
   // Fails with "Önce boş formu (şablonu) yükleyin." when the form has no
-  // blank form and is not formless.
+  // blank form, is not formless and does not take its first file as sample.
   DosyaAlimi(Calisma& calisma, std::size_t yaziIndeksi);
 
   // Adds one file's record to the form; returns its log line (also logged).
+  // A simple merge's first file becomes its blank form first; when it
+  // cannot, nothing is added and the line is "İlk dosya okunamadı: …".
   std::string ekle(const GelenDosya& dosya, const Ortam& ortam);
 
   // The steps after the batch; returns their log lines (also logged).
@@ -51,7 +54,7 @@ class DosyaAlimi {
   void gonderenKoy(Cevap& cevap, std::size_t gonderen, std::string_view yer);
   void dosyaAdindan(Cevap& cevap, std::string_view dosyaAdi);
   std::string okuVeKarsilastir(Cevap& cevap, const GelenDosya& dosya);
-  void ata(Cevap& cevap, std::string_view dosyaAdi);
+  void ata(Cevap& cevap);
   std::vector<std::string> otomatikEsleVeUygula(Cevap& cevap);
 
   Calisma& calisma_;
@@ -60,6 +63,10 @@ class DosyaAlimi {
   GonderenListesi liste_;
   EslesmeHafizasi hafiza_;
 };
+
+// The sender and finding of a read reply, as the intake gives them, from its
+// chosen sheet, map and file name. Never fails: nothing found is empty.
+Atama cevapAtamasi(const Analiz& sablon, const Cevap& cevap, const GonderenListesi& liste);
 
 // The unfilled-copy test: a reply whose data rows hold nothing, or only the
 // blank form's own values (one of at least three pre-filled values may be

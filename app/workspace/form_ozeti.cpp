@@ -4,6 +4,7 @@
 
 #include "app/engine/sayi.hpp"
 #include "app/engine/takip.hpp"
+#include "app/workspace/basit_mod.hpp"
 #include "app/workspace/birlesim_cevaplari.hpp"
 
 namespace drv {
@@ -31,11 +32,6 @@ bool docxMi(std::string_view ad) {
     if (c != uzanti[i]) return false;
   }
   return true;
-}
-
-bool ilkOrnekAcik(const Yazi& yazi) {
-  const auto o = yazi.alanlar.find("ilkOrnek");
-  return o == yazi.alanlar.end() || !o->is_boolean() || o->get<bool>();
 }
 
 void sayilar(const Yazi& yazi, FormOzeti& oz) {
