@@ -4,7 +4,7 @@
 
 namespace drv {
 
-TopluSonuc topluAc(const std::vector<TopluGirdi>& girdiler, const AcmaSiniri& sinir) {
+TopluSonuc topluAc(const std::vector<TopluGirdi>& girdiler, bool herTur, const AcmaSiniri& sinir) {
   TopluSonuc sonuc;
   AcmaButcesi butce{sinir};
   std::vector<ArsivDosyasi> arsivden;
@@ -13,8 +13,11 @@ TopluSonuc topluAc(const std::vector<TopluGirdi>& girdiler, const AcmaSiniri& si
       case GelenTur::gereksiz:
         break;
       case GelenTur::desteklenmeyen:
-        sonuc.atlananlar.push_back(std::string(g.yol).append(": desteklenmeyen tür"));
-        break;
+        if (!herTur) {
+          sonuc.atlananlar.push_back(std::string(g.yol).append(": desteklenmeyen tür"));
+          break;
+        }
+        [[fallthrough]];
       case GelenTur::form:
         sonuc.dosyalar.push_back({klasorluAd(g.yol), g.bayt, g.tarih, nullptr});
         break;

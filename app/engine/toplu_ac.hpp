@@ -35,7 +35,9 @@ struct TopluSonuc {
 // archives opened (nested ones too, all within one budget), other
 // unsupported types listed, files in a folder named after it. The inputs'
 // bytes must outlive the result.
-TopluSonuc topluAc(const std::vector<TopluGirdi>& girdiler, const AcmaSiniri& sinir = {});
+// `herTur` (a formless request, whose replies are only tracked) takes
+// picked files of any type as they are.
+TopluSonuc topluAc(const std::vector<TopluGirdi>& girdiler, bool herTur = false, const AcmaSiniri& sinir = {});
 
 // The line shown after a batch: the count, " dosya atlandı: " and the first
 // three reasons ("…" when there are more); "" when nothing was skipped.

@@ -112,10 +112,12 @@ FormOzeti formOzeti(const Calisma& calisma, std::size_t indeks) {
   oz.baslik = yaziBasligi(yazi, indeks);
   oz.basit = bayrakAlani(yazi.alanlar, "basit");
   oz.formsuz = bayrakAlani(yazi.alanlar, "formsuz");
+  oz.ilkOrnek = oz.basit && ilkOrnekAcik(yazi);
+  oz.ornekAdi = metinAlani(yazi.alanlar, "ilkOrnekAd");
   const std::string& tplAd = metinAlani(yazi.alanlar, "tplAd");
   const bool sablon = yazi.tpl != nullptr;
   oz.sablonAdi = sablon ? gorunenAd(tplAd) : std::string();
-  oz.sablonHazir = sablon || oz.formsuz || (oz.basit && ilkOrnekAcik(yazi));
+  oz.sablonHazir = sablon || oz.formsuz || oz.ilkOrnek;
   oz.sablonKaldirilabilir = sablon && !oz.formsuz;
   oz.wordSablon = sablon && docxMi(tplAd);
   oz.liste = gonderenListesiVar(calisma, yazi);

@@ -23,6 +23,8 @@ struct FormOzeti {
   std::string baslik;
   std::string sablonAdi;  // the blank form's file name as shown
   bool basit = false;
+  bool ilkOrnek = false;     // a simple merge taking its first file as sample
+  std::string ornekAdi;      // the sample file's name once taken
   bool formsuz = false;
   bool sablonHazir = false;          // a blank form, formless, or a simple merge sampling its first file
   bool sablonKaldirilabilir = false;  // a blank form is loaded and the form is not formless

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <string_view>
+
 #include "app/engine/tablo.hpp"
 #include "app/workspace/calisma.hpp"
 
 namespace drv {
+
+inline constexpr std::string_view GONDERENLER_SAYFASI = "Gönderenler";
+inline constexpr std::string_view GELMEYENLER_SAYFASI = "Gelmeyenler";
 
 // The sender sheets of a form's downloads. With a sender list they follow
 // the list; without one (or in a simple merge) the incoming units.

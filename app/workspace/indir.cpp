@@ -7,6 +7,7 @@
 #include "app/engine/excel_sayfa.hpp"
 #include "app/engine/sablon_parca.hpp"
 #include "app/workspace/birlesim_cevaplari.hpp"
+#include "app/workspace/gonderen_tablolari.hpp"
 #include "app/workspace/hesapla.hpp"
 #include "lib/error.hpp"
 
@@ -99,6 +100,9 @@ std::vector<IndirilecekDosya> wordIndir(const Calisma& calisma, const Yazi& yazi
     parcalar.push_back({std::move(t.ad), std::move(t.tablo), parca ? &*parca : nullptr});
   }
   if (gonderenListesiVar(calisma, yazi)) parcalar.push_back(takipParcasi(yaziTakip(calisma, yazi)));
+  if (Tablo gelenler = gonderenTablosu(calisma, yazi, false); !gelenler.satirlar.empty()) {
+    parcalar.push_back({std::string(GELENLER_GELMEYENLER), std::move(gelenler), nullptr});
+  }
   if (parcalar.empty()) throw lib::Error(std::string(BIRLESECEK_SATIR_YOK));
   return wordDosyalari(parcalar, wordModu(secenek(yazi, "word")), taban(yazi));
 }

@@ -46,6 +46,11 @@ TEST(TopluAc, FoldersAndArchivesBecomeNamedFiles) {
   // A loose file's bytes are the caller's own, never copied.
   EXPECT_EQ(s.dosyalar[0].bayt.data(), girdiler[0].bayt.data());
 
+  // A formless request takes the other types as they are; junk still goes.
+  const TopluSonuc herTur = topluAc({girdiler[7], girdiler[8]}, true);
+  EXPECT_EQ(adlar(herTur), (std::vector<std::string>{"Okul A - notlar.pdf=x@-"}));
+  EXPECT_TRUE(herTur.atlananlar.empty());
+
   // The archive's content stays with the result, whatever becomes of it.
   const TopluSonuc kopya = topluAc({girdiler[9]});
   ASSERT_EQ(kopya.dosyalar.size(), 2u);
@@ -55,7 +60,7 @@ TEST(TopluAc, FoldersAndArchivesBecomeNamedFiles) {
 TEST(TopluAc, OneBudgetForTheWholeBatch) {
   const auto a = arsiv({{"1.csv", "1"}, {"2.csv", "2"}});
   const auto b = arsiv({{"3.csv", "3"}, {"4.csv", "4"}});
-  const TopluSonuc s = topluAc({{"a.zip", a, std::nullopt}, {"b.zip", b, std::nullopt}}, {1u << 20, 3});
+  const TopluSonuc s = topluAc({{"a.zip", a, std::nullopt}, {"b.zip", b, std::nullopt}}, false, {1u << 20, 3});
   EXPECT_EQ(s.dosyalar.size(), 3u);
   EXPECT_EQ(s.atlananlar, std::vector<std::string>{"b.zip: arşivlerden en çok 3 dosya alınır, kalanlar atlandı"});
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/engine/kaynak.hpp"
 #include "app/workspace/cevap_islemleri.hpp"
+#include "app/workspace/indir.hpp"
+#include "app/workspace/takip_ozeti.hpp"
 #include "tests/workspace/form_fixture.hpp"
 
 namespace drv {
@@ -90,6 +93,37 @@ TEST(GonderenTablolari, WithoutAListTheUnitsAreTheSendersAndTheMissingTableExpla
   f.yazi().alanlar["basit"] = true;
   EXPECT_EQ(metinler(gonderenTablosu(f.calisma, f.yazi(), false)).size(), 2u);
   EXPECT_EQ(metinler(gelmeyenTablosu(f.calisma, f.yazi())).size(), 3u);
+}
+
+TEST(GonderenTablolari, TheWordOutputEndsWithTheSenderTable) {
+  ListeliForm f;
+  const std::vector<IndirilecekDosya> dosyalar = wordIndir(f.calisma, f.yazi());
+  ASSERT_EQ(dosyalar.size(), 1u);
+  const Kaynak k = kaynakOku(dosyalar[0].bytes, dosyalar[0].ad);
+  ASSERT_FALSE(k.sayfalar.empty());
+  const auto& son = k.sayfalar.back().aoa;
+  EXPECT_EQ(metne(k.deger(son.at(0, 0))), "Gönderen");
+  EXPECT_EQ(metne(k.deger(son.at(3, 1))), "Göndermedi");
+}
+
+TEST(TakipOzeti, ChipsTheLineAndTheRate) {
+  ListeliForm f;
+  const TakipOzeti oz = takipOzeti(f.calisma, f.yazi());
+  ASSERT_EQ(oz.gonderenler.size(), 3u);
+  EXPECT_EQ(oz.gonderenler[0].durum, "birlesti");
+  EXPECT_EQ(oz.gonderenler[1].durum, "onay");
+  EXPECT_EQ(oz.gonderenler[2].durum, "gelmedi");
+  EXPECT_EQ(oz.satir, "Gönderen listesine göre: 1 / 3 gönderdi, 1 onay bekliyor.");
+  EXPECT_EQ(oz.gelmeyenBasligi, "Henüz göndermeyenler (2):");
+  EXPECT_EQ(oz.gelmeyenler, (std::vector<std::string>{"Fatih Ortaokulu", "Kale Lisesi"}));
+  EXPECT_TRUE(oz.oranSatiri.starts_with("Cevap oranı: ")) << oz.oranSatiri;
+  EXPECT_NE(oz.oranSatiri.find("   •   Ortalama cevap süresi (gün): "), std::string::npos);
+
+  onayla(f.calisma, 0, 1, f.geri, ortam);
+  f.calisma.alanlar["okullar"].erase(2);
+  EXPECT_EQ(takipOzeti(f.calisma, f.yazi()).satir, "Gönderen listesine göre: 2 / 2 gönderdi. Herkes gönderdi.");
+  f.yazi().alanlar["basit"] = true;
+  EXPECT_TRUE(takipOzeti(f.calisma, f.yazi()).gonderenler.empty());
 }
 
 }  // namespace
