@@ -66,6 +66,29 @@ inline std::optional<std::string> metinOf(const val& v) {
   return v.as<std::string>();
 }
 
+// A whole non-negative number from the page, or nothing.
+inline std::optional<std::size_t> indeksOf(const val& v) {
+  const double d = sayi(v);
+  if (!std::isfinite(d) || d < 0 || std::trunc(d) != d || d >= 4294967296.0) return std::nullopt;
+  return static_cast<std::size_t>(d);
+}
+
+inline std::size_t gerekliIndeks(const val& v) {
+  const auto i = indeksOf(v);
+  if (!i) throw lib::Error("Dosya bulunamadı.");
+  return *i;
+}
+
+inline std::vector<std::size_t> indekslerOf(const val& v) {
+  std::vector<std::size_t> out;
+  if (!v.isArray()) return out;
+  const auto n = v["length"].as<std::size_t>();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (const auto k = indeksOf(v[i])) out.push_back(*k);
+  }
+  return out;
+}
+
 template <class Liste>
 val diziOf(const Liste& liste) {
   val dizi = val::array();

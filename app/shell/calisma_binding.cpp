@@ -203,6 +203,8 @@ val CalismaOturumu::formOzeti() const {
     o.set("birimTuru", std::string(drv::birimTuruAnahtari(drv::yaziBirimTuru(y))));
     o.set("sablonAdi", oz.sablonAdi);
     o.set("basit", oz.basit);
+    o.set("ilkOrnek", oz.ilkOrnek);
+    o.set("ornekAdi", oz.ornekAdi);
     o.set("formsuz", oz.formsuz);
     o.set("sablonHazir", oz.sablonHazir);
     o.set("sablonKaldirilabilir", oz.sablonKaldirilabilir);

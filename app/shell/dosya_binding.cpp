@@ -27,29 +27,6 @@ using namespace baglama;
 
 std::size_t acik(CalismaOturumu& s) { return drv::aktifIndeks(s.calisma()); }
 
-// A whole non-negative number from the page, or nothing.
-std::optional<std::size_t> indeksOf(const val& v) {
-  const double d = sayi(v);
-  if (!std::isfinite(d) || d < 0 || std::trunc(d) != d || d >= 4294967296.0) return std::nullopt;
-  return static_cast<std::size_t>(d);
-}
-
-std::size_t gerekliIndeks(const val& v) {
-  const auto i = indeksOf(v);
-  if (!i) throw lib::Error("Dosya bulunamadı.");
-  return *i;
-}
-
-std::vector<std::size_t> indekslerOf(const val& v) {
-  std::vector<std::size_t> out;
-  if (!v.isArray()) return out;
-  const auto n = v["length"].as<std::size_t>();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (const auto k = indeksOf(v[i])) out.push_back(*k);
-  }
-  return out;
-}
-
 val yaDaNull(const std::optional<std::size_t>& i) { return i ? val(*i) : val::null(); }
 
 val sablonYukle(CalismaOturumu& s, const std::string& ad, const val& bytes, const val& ortam) {
@@ -79,12 +56,18 @@ val alimEkle(CalismaOturumu& s, const std::string& ad, const val& bytes, const v
     std::vector<std::uint8_t> b = baytlarOf(bytes);
     dosya.bayt = b;
     dosya.tarih = metinOf(tarih);
-    const std::string satir = s.alim()->ekle(dosya, ortamOf(ortam));
     drv::Yazi& y = s.calisma().yazilar[acik(s)];
-    const std::string& h = drv::metinAlani(y.cevaplar.back().alanlar, "h");
-    if (!h.empty()) s.hamDosyalar().koy(drv::metinAlani(y.alanlar, "id"), h, std::move(b));
+    const std::size_t once = y.cevaplar.size();
+    const std::string satir = s.alim()->ekle(dosya, ortamOf(ortam));
     val o = val::object();
     o.set("satir", satir);
+    // A simple merge's first file that could not become its blank form adds nothing.
+    if (y.cevaplar.size() == once) {
+      o.set("durum", "");
+      return o;
+    }
+    const std::string& h = drv::metinAlani(y.cevaplar.back().alanlar, "h");
+    if (!h.empty()) s.hamDosyalar().koy(drv::metinAlani(y.alanlar, "id"), h, std::move(b));
     o.set("durum", drv::metinAlani(y.cevaplar.back().alanlar, "durum"));
     return o;
   });

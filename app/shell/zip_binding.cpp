@@ -51,9 +51,9 @@ val zipYaz(const val& girdiler, const val& ortam) {
   });
 }
 
-// topluAc([{yol, bytes, tarih?}]) → {dosyalar: [{ad, bytes, tarih}],
+// topluAc([{yol, bytes, tarih?}], herTur) → {dosyalar: [{ad, bytes, tarih}],
 // atlananlar, mesaj}; tarih is null for files out of archives.
-val topluAc(const val& girdiler) {
+val topluAc(const val& girdiler, bool herTur) {
   return baglama::korumali([&] {
     const unsigned n = uzunluk(girdiler, "Eklenecek dosya listesi gelmedi.");
     std::vector<std::vector<std::uint8_t>> icerikler(n);
@@ -66,7 +66,7 @@ val topluAc(const val& girdiler) {
       icerikler[i] = baglama::baytlarOf(g["bytes"]);
       liste[i] = {*yol, icerikler[i], baglama::metinOf(g["tarih"])};
     }
-    const drv::TopluSonuc sonuc = drv::topluAc(liste);
+    const drv::TopluSonuc sonuc = drv::topluAc(liste, herTur);
     val dosyalar = val::array();
     for (const drv::TopluDosya& d : sonuc.dosyalar) {
       val o = val::object();

@@ -47,7 +47,7 @@ test("loose files keep their bytes and dates; bad input is a message", () => {
   assert.deepEqual(zip.topluAc([]), { dosyalar: [], atlananlar: [], mesaj: "" });
 
   assert.equal(zip.zipYaz([]).length, 22);
-  assert.ok("hata" in core.topluAc([{ yol: "a.xlsx" }]));
+  assert.ok("hata" in core.topluAc([{ yol: "a.xlsx" }], false));
   assert.ok("hata" in core.DRV_ZIP_YAZ("liste değil", ORTAM));
   assert.ok("hata" in core.DRV_ZIP_YAZ([{ ad: "a.txt", bytes: 5 }], ORTAM));
 });

@@ -42,13 +42,15 @@ export async function topluEkle(app: Uygulama, girdiler: Girdi[]): Promise<void>
     return;
   }
   suruyor = true;
+  // A formless request tracks replies of any type.
+  const herTur = app.oturum.formOzeti()?.formsuz === true;
   const ilerleme = document.getElementById("alimIlerleme");
   let islenen = 0;
   const atlananlar: string[] = [];
   try {
     for (const g of girdiler) {
       const bytes = new Uint8Array(await g.dosya.arrayBuffer());
-      const acilan = app.drv.zip.topluAc([{ yol: g.yol, bytes, tarih: utcTarih(g.dosya.lastModified) }]);
+      const acilan = app.drv.zip.topluAc([{ yol: g.yol, bytes, tarih: utcTarih(g.dosya.lastModified) }], herTur);
       if (hataMi(acilan)) {
         atlananlar.push(`${g.yol}: ${acilan.hata}`);
         continue;
@@ -57,6 +59,8 @@ export async function topluEkle(app: Uygulama, girdiler: Girdi[]): Promise<void>
       for (const d of acilan.dosyalar) {
         const sonuc = app.oturum.dosya.alimEkle(d.ad, d.bytes, d.tarih ?? null);
         if (hataMi(sonuc)) atlananlar.push(`${d.ad}: ${sonuc.hata}`);
+        // A simple merge's first file that could not be its blank form was not added.
+        else if (sonuc.durum === "") atlananlar.push(sonuc.satir);
         islenen++;
         if (ilerleme) ilerleme.textContent = `${islenen} dosya işlendi…`;
         await sonrakiKare();
@@ -107,7 +111,8 @@ async function birakilanlar(veri: DataTransfer): Promise<Girdi[]> {
 
 /** The intake controls of section 2: pickers, the drop area and the progress line. */
 export function dosyaAlimiCiz(app: Uygulama): HTMLElement {
-  const dosyalar = el("input", undefined, { id: "dosyaSec", type: "file", multiple: "", accept: KABUL });
+  const formsuz = app.oturum.formOzeti()?.formsuz === true;
+  const dosyalar = el("input", undefined, formsuz ? { id: "dosyaSec", type: "file", multiple: "" } : { id: "dosyaSec", type: "file", multiple: "", accept: KABUL });
   dosyalar.addEventListener("change", () => {
     const secilen = [...(dosyalar.files ?? [])].map((dosya) => ({ yol: dosya.name, dosya }));
     dosyalar.value = "";

@@ -2,6 +2,7 @@
 // summary cards, the "Tümü / Birleşti / Dikkat" filter and the search, the
 // status badges with their folded detail, selection and the bulk actions.
 import { bolumAc } from "./bolumler";
+import { bulguAlani, gonderenAdlariListesi } from "./bulgu_alani";
 import { dugme, el, kutu } from "./dom";
 import type { FormOzeti } from "./drv";
 import type { DosyaSatiri, DosyaTablosu } from "./drv_dosya";
@@ -88,13 +89,14 @@ function satir(app: Uygulama, s: DosyaSatiri, tablo: DosyaTablosu): HTMLElement[
     { "data-indeks": String(s.indeks), "data-durum": s.durum },
     kutu("td", null, kutucuk),
     el("td", s.dosya, { class: "dosya-adi" }),
-    listeVar ? kutu("td", null, gonderenSecici(app, s, tablo)) : el("td", s.bulgu),
+    kutu("td", null, s.durum === "MÜKERRER" || s.durum === "BOS" ? null : bulguAlani(app, s, listeVar)),
+    listeVar ? kutu("td", null, gonderenSecici(app, s, tablo)) : null,
     kutu("td", null, tarih),
     kutu("td", null, rozet(app, s)),
     kutu("td", { class: "eylemler" }, s.sayfaSecilebilir ? panelDugmesi : null, sil),
   );
   if (!acik) return [tr];
-  const ayrinti = kutu("tr", { class: "panel-satiri" }, kutu("td", { colspan: "6" }, eslemePaneliCiz(app, s.indeks, s.durum === "OK")));
+  const ayrinti = kutu("tr", { class: "panel-satiri" }, kutu("td", { colspan: String(tr.cells.length) }, eslemePaneliCiz(app, s.indeks, s.durum === "OK")));
   return [tr, ayrinti];
 }
 
@@ -187,10 +189,12 @@ export function dosyaTablosuCiz(app: Uygulama, oz: FormOzeti, tablo: DosyaTablos
       kutu(
         "thead",
         null,
-        kutu("tr", null, kutu("th", null, tumu), el("th", "Dosya"), el("th", listeVar ? "Gönderen" : "Bulunan ad"), el("th", "Cevap tarihi"), el("th", "Durum"), el("th", "")),
+        kutu("tr", null, kutu("th", null, tumu), el("th", "Dosya"), el("th", "Bulunan ad"), listeVar ? el("th", "Gönderen") : null,
+          el("th", "Cevap tarihi"), el("th", "Durum"), el("th", "")),
       ),
       govde,
     ),
+    gonderenAdlariListesi(tablo.gonderenler.map((g) => g.ad)),
     ...tabloAltListeleri(tablo),
   ];
 }

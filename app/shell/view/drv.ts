@@ -2,6 +2,8 @@
 // page calls only these, never the raw module.
 import { arsivIslemleri, type ArsivCekirdegi, type ArsivIslemleri } from "./drv_arsiv";
 import { dosyaIslemleri, type DosyaCekirdegi, type DosyaIslemleri } from "./drv_dosya";
+import { gonderenIslemleri, type GonderenCekirdegi, type GonderenIslemleri } from "./drv_gonderen";
+import { hazirIslemleri, type HazirCekirdegi, type HazirIslemleri } from "./drv_hazir";
 import { zipIslemleri, type ZipCekirdegi, type ZipIslemleri } from "./drv_zip";
 import { metin, wellFormed } from "./metin";
 
@@ -75,6 +77,10 @@ export interface FormOzeti {
   /** The blank form's file name as shown ("" without one). */
   sablonAdi: string;
   basit: boolean;
+  /** A simple merge taking its first file as sample ("Boş formum yok: …" ticked). */
+  ilkOrnek: boolean;
+  /** The sample file's name once taken, "" before. */
+  ornekAdi: string;
   formsuz: boolean;
   /** A blank form, a formless request, or a simple merge sampling its first file. */
   sablonHazir: boolean;
@@ -154,6 +160,10 @@ export interface CalismaOturumu {
   readonly arsiv: ArsivIslemleri;
   /** The open form's files. */
   readonly dosya: DosyaIslemleri;
+  /** Ready-made blank forms and the user's own. */
+  readonly hazir: HazirIslemleri;
+  /** Senders, working modes and the incoming units. */
+  readonly gonderen: GonderenIslemleri;
 }
 
 /** What the core may not take for itself: the clock, the time zone and chance. */
@@ -331,6 +341,8 @@ export function calismaOturumu(core: LorvekCore, ortam: () => Ortam = simdikiOrt
     kayitDurumu: (basarili: boolean) => ham.kayitDurumu(basarili === true, ortam()),
     arsiv: arsivIslemleri(core as unknown as ArsivCekirdegi, ham, ortam),
     dosya: dosyaIslemleri(core as unknown as DosyaCekirdegi, ham, ortam),
+    hazir: hazirIslemleri(core as unknown as HazirCekirdegi, ham, ortam),
+    gonderen: gonderenIslemleri(core as unknown as GonderenCekirdegi, ham, ortam),
   });
 }
 

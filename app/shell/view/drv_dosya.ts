@@ -84,7 +84,7 @@ export interface DosyaIslemleri {
   sablonYukle(ad: string, bytes: Uint8Array): string | Hata;
   /** Starts a batch for the open form ("Önce boş formu (şablonu) yükleyin." without one). */
   alimBasla(): undefined | Hata;
-  /** One file of the batch; its log line and status. */
+  /** One file of the batch; its log line and status ("" when nothing was added: a first sample that could not be read). */
   alimEkle(ad: string, bytes: Uint8Array, tarih: string | null): { satir: string; durum: string } | Hata;
   /** Ends the batch: the automatic mapping, the summary line and the unit type message when the guess switched it. */
   alimBitir(atlanan: number): { satirlar: string[]; ozet: string; birim: string } | Hata;

@@ -36,15 +36,15 @@ export interface TopluSonuc {
 /** The core's raw operations of this feature. */
 export interface ZipCekirdegi {
   DRV_ZIP_YAZ(girdiler: ZipGirdisi[], ortam: Ortam): Uint8Array<ArrayBuffer> | Hata;
-  topluAc(girdiler: TopluGirdi[]): TopluSonuc | Hata;
+  topluAc(girdiler: TopluGirdi[], herTur: boolean): TopluSonuc | Hata;
 }
 
 /** The typed operations the page uses. */
 export interface ZipIslemleri {
   /** Every ZIP handed to the user (media type application/zip): stored entries, UTF-8 names made unique, the local time. */
   zipYaz(girdiler: readonly ZipGirdisi[]): Uint8Array<ArrayBuffer> | Hata;
-  /** The bulk add's expansion: junk dropped, archives opened, unsupported types listed, files in folders named after them. */
-  topluAc(girdiler: readonly TopluGirdi[]): TopluSonuc | Hata;
+  /** The bulk add's expansion: junk dropped, archives opened, unsupported types listed (taken as they are with `herTur`), files in folders named after them. */
+  topluAc(girdiler: readonly TopluGirdi[], herTur?: boolean): TopluSonuc | Hata;
 }
 
 
@@ -58,13 +58,14 @@ export function zipIslemleri(core: ZipCekirdegi, ortam: () => Ortam): ZipIslemle
         })),
         ortam(),
       ),
-    topluAc: (girdiler: readonly TopluGirdi[]) =>
+    topluAc: (girdiler: readonly TopluGirdi[], herTur = false) =>
       core.topluAc(
         girdiler.map((g) => ({
           yol: wellFormed(String(g.yol)),
           bytes: g.bytes,
           tarih: typeof g.tarih === "string" ? wellFormed(g.tarih) : null,
         })),
+        herTur === true,
       ),
   });
 }

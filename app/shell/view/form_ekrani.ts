@@ -9,10 +9,13 @@ import { acikBolumler, adimaGoreAc, bolumAc, BOLUMLER } from "./bolumler";
 import { bul, dugme, el, kutu } from "./dom";
 import { dosyaAlimiCiz } from "./dosya_alimi";
 import { dosyaTablosuCiz } from "./dosya_tablosu";
+import { gelenBirimlerGorunumu } from "./gelen_birimler";
+import { gonderenListesiPaneli } from "./gonderen_listesi";
 import type { FormOzeti } from "./drv";
 import type { DosyaTablosu } from "./drv_dosya";
 import { indirmeBolumu } from "./indirme_bolumu";
 import { sablonBolumu } from "./sablon_bolumu";
+import { gonderenCipleri } from "./takip_gorunumu";
 import { sonucuGoster, type Uygulama } from "./uygulama";
 
 const BIRIM_NOTU = "Okul: 5–8 haneli kurum kodu · İlçe: ilçe adı/kodu · İl: plaka (01–81) ya da il adı · Birim: serbest kod";
@@ -70,11 +73,23 @@ function birimCubugu(app: Uygulama, oz: FormOzeti): HTMLElement {
   return kutu("div", { id: "birimCubugu", class: "kutu" }, el("strong", "Birim türü"), " ", ...secimler, el("p", BIRIM_NOTU, { class: "not" }));
 }
 
+// Section 2: the sender list, the intake, the file list and, outside simple
+// merges, the tracking under it.
+function dosyaBolumu(app: Uygulama, oz: FormOzeti, tablo: DosyaTablosu): HTMLElement[] {
+  const parcalar: (HTMLElement | null)[] = [
+    oz.basit ? null : gonderenListesiPaneli(app),
+    dosyaAlimiCiz(app),
+    ...dosyaTablosuCiz(app, oz, tablo),
+  ];
+  if (!oz.basit) parcalar.push(gonderenCipleri(app), gelenBirimlerGorunumu(app, oz.liste));
+  return parcalar.filter((p): p is HTMLElement => p !== null);
+}
+
 function bolumIcerigi(app: Uygulama, id: string, oz: FormOzeti, tablo: DosyaTablosu): HTMLElement {
   const icerik = el("div", undefined, { class: "bolum-icerik", id: `${id}Icerik` });
   const parcalar =
     id === "bol1" ? sablonBolumu(app, oz)
-    : id === "bol2" ? [dosyaAlimiCiz(app), ...dosyaTablosuCiz(app, oz, tablo)]
+    : id === "bol2" ? dosyaBolumu(app, oz, tablo)
     : id === "bol2b" ? bekleyenBolumu(app, tablo)
     : indirmeBolumu(app, oz);
   icerik.append(...parcalar);

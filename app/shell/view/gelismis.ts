@@ -5,6 +5,7 @@ import { bul, dugme, el, kutu } from "./dom";
 import { formAyarlari } from "./form_ayarlari";
 import { indirBlob } from "./indir";
 import { kurumKutusu, kurumOzeti } from "./kurum";
+import { takipTablosu } from "./takip_gorunumu";
 import { msg } from "./mesaj";
 import { onayKoy } from "./onay";
 import { sonucuGoster, type Uygulama } from "./uygulama";
@@ -109,6 +110,7 @@ export function gelismisCiz(app: Uygulama): void {
     ...(app.oturum.kurum() ? [kurumKutusu(app)] : []),
     formSecimi(app),
     ...formAyarlari(app),
+    ...[takipTablosu(app)].filter((t): t is HTMLElement => t !== null),
     el("div", undefined, { id: "gelismisEk" }),
     el("div", undefined, { id: "hafizaPaneli" }),
     sifirlama(app),

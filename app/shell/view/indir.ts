@@ -1,7 +1,9 @@
-// The one download step. Later features (name cleaning, extra sheets, the
-// preview) join as links of an ordered list; each link either finishes the
-// download itself or passes it on. A failing link is skipped, so the file
-// still reaches the user through the links after it.
+// The downloads. The common step (`indirBlob`) takes every file the program
+// makes for the user: later features (extra sheets, the preview) join it as
+// links of an ordered list; each link either finishes the download itself or
+// passes it on. A failing link is skipped, so the file still reaches the user
+// through the links after it. Files meant to be sent on (blank forms to fill)
+// take the plain step (`dosyaIndir`), which only applies the name rule.
 
 export interface Indirme {
   blob: Blob;
@@ -12,6 +14,12 @@ export interface Indirme {
 export type IndirmeHalkasi = (indirme: Indirme) => boolean | Promise<boolean>;
 
 const halkalar: { ad: string; is: IndirmeHalkasi }[] = [];
+let adKurali: (ad: string) => string = (ad) => ad;
+
+/** The name rule every download follows, whichever step it takes. */
+export function indirmeAdKuraliKoy(kural: (ad: string) => string): void {
+  adKurali = kural;
+}
 
 /** Adds a link before the plain save; links run in the order added. */
 export function indirmeHalkasiEkle(ad: string, is: IndirmeHalkasi): void {
@@ -33,7 +41,7 @@ function kaydetBaglanti(indirme: Indirme): void {
 
 /** Hands a file to the user. */
 export async function indirBlob(blob: Blob, ad: string): Promise<void> {
-  const indirme: Indirme = { blob, ad };
+  const indirme: Indirme = { blob, ad: adKurali(ad) };
   for (const halka of halkalar) {
     try {
       if (await halka.is(indirme)) return;
@@ -42,4 +50,9 @@ export async function indirBlob(blob: Blob, ad: string): Promise<void> {
     }
   }
   kaydetBaglanti(indirme);
+}
+
+/** The plain download: the name rule, then the save; no link changes the file. */
+export function dosyaIndir(bytes: Uint8Array<ArrayBuffer>, ad: string, tur: string): void {
+  kaydetBaglanti({ blob: new Blob([bytes], { type: tur }), ad: adKurali(ad) });
 }

@@ -1,5 +1,6 @@
 // The form cards screen: one card per form, delete under each card, and the
 // new-form box.
+import { modSecimi } from "./calisma_modu";
 import { bul, dugme, el, kutu } from "./dom";
 import { msg } from "./mesaj";
 import { onayKoy } from "./onay";
@@ -68,6 +69,7 @@ export function kartlariCiz(app: Uygulama): void {
   const liste = kutu("div", { class: "kart-listesi" }, ...app.oturum.kartlar().map((k, i) => kart(app, i, k.baslik, k.ozet)));
   yer.replaceChildren(
     el("div", undefined, { id: "buAyBekleyenler" }),
+    modSecimi(app),
     el("h2", "Formlar"),
     liste,
     yeniFormAcik ? yeniFormKutusu(app) : dugme("+ Yeni form", () => yfAc(app), { id: "yfAcDugme", class: "ana" }),

@@ -12,7 +12,7 @@ import { gelismisCiz } from "./gelismis";
 import { kartlariCiz } from "./kartlar";
 import { kayitServisiKur } from "./kayit_servisi";
 import { kurumKutusu } from "./kurum";
-import { indirmeHalkasiEkle } from "./indir";
+import { indirmeAdKuraliKoy, indirmeHalkasiEkle } from "./indir";
 import { DRV_BILGI_TOAST, msg } from "./mesaj";
 import { pencereYoneticisi } from "./pencere";
 import { anaSayfaBagi, sekmeAdi, sekmeGoster, sekmeleriKur, suankiSekme } from "./sekmeler";
@@ -20,7 +20,8 @@ import { bul } from "./dom";
 import { guvenli, renderSonrasi, type Uygulama } from "./uygulama";
 
 function ekran(app: Uygulama, formEkrani: boolean): void {
-  const kurumYok = !app.oturum.kurum();
+  // Simple merges need no institution details.
+  const kurumYok = !app.oturum.kurum() && app.oturum.gonderen.mod() !== "basit";
   const kurumYer = bul("kurumYer");
   kurumYer.replaceChildren(...(kurumYok ? [kurumKutusu(app)] : []));
   bul("hero").hidden = formEkrani;
@@ -43,13 +44,18 @@ async function basla(): Promise<void> {
   window.DRV = drv;
   window.DRV_BILGI_TOAST = DRV_BILGI_TOAST;
   pencereYoneticisi();
-  // The first download link: every name as it is saved, whatever made it.
-  indirmeHalkasiEkle("DRV_ASCII", (indirme) => {
-    indirme.ad = drv.asciiAd(indirme.ad);
-    return false;
-  });
+  // Every name as it is saved, whatever made it.
+  indirmeAdKuraliKoy((ad) => drv.asciiAd(ad));
 
   const oturum = drv.calisma;
+  // Every workbook made for the user carries the open form's sender sheets;
+  // when they cannot be added (logged on the form) the file goes as it was.
+  indirmeHalkasiEkle("DRV_GG_SAYFALARI", async (indirme) => {
+    if (!/\.xlsx$/i.test(indirme.ad)) return false;
+    const sonuc = oturum.gonderen.gonderenSayfalariEkle(new Uint8Array(await indirme.blob.arrayBuffer()));
+    if (sonuc instanceof Uint8Array) indirme.blob = new Blob([sonuc], { type: indirme.blob.type });
+    return false;
+  });
   const depo = await depoAc();
   // Reading each store, building the record and the first drawing each take
   // a task of their own, so none holds the page long.

@@ -1,0 +1,207 @@
+// Senders and working modes as the page drives them: the mode, the simple
+// merge, the sender list, the finding of a file row, the incoming units,
+// the on-screen tracking and the sender sheets added to downloads.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <string>
+#include <vector>
+
+#include "app/engine/birim.hpp"
+#include "app/engine/sayfa_ekle.hpp"
+#include "app/shell/baglama.hpp"
+#include "app/shell/calisma_oturumu.hpp"
+#include "app/workspace/basit_mod.hpp"
+#include "app/workspace/birlesim_cevaplari.hpp"
+#include "app/workspace/bulgu_duzenle.hpp"
+#include "app/workspace/gelen_birimler.hpp"
+#include "app/workspace/gonderen_duzenle.hpp"
+#include "app/workspace/gonderen_tablolari.hpp"
+#include "app/workspace/gunluk.hpp"
+#include "app/workspace/takip_ozeti.hpp"
+
+namespace {
+
+using emscripten::val;
+using namespace baglama;
+
+std::size_t acik(const CalismaOturumu& s) { return drv::aktifIndeks(s.calisma()); }
+const drv::Yazi& acikYazi(const CalismaOturumu& s) { return s.calisma().yazilar[acik(s)]; }
+
+val mod(const CalismaOturumu& s) {
+  const std::string& m = drv::metinAlani(s.calisma().alanlar, "mod");
+  return val(m == "basit" ? m : std::string("kurum"));
+}
+
+val modSec(CalismaOturumu& s, const std::string& m) {
+  return korumali([&] {
+    drv::modSec(s.calisma(), m);
+    return val::undefined();
+  });
+}
+
+val basitBasla(CalismaOturumu& s, const val& ortam) {
+  return korumali([&] { return val(drv::basitBasla(s.calisma(), ortamOf(ortam))); });
+}
+
+void ilkOrnekKoy(CalismaOturumu& s, bool acikMi) { drv::ilkOrnekKoy(s.calisma(), acikMi); }
+
+// The shared sender list with its count line.
+val gonderenListesi(const CalismaOturumu& s) {
+  val liste = val::array();
+  const auto okullar = s.calisma().alanlar.find("okullar");
+  if (okullar != s.calisma().alanlar.end() && okullar->is_array()) {
+    for (const lib::json::Tree& o : *okullar) {
+      val g = val::object();
+      g.set("ad", drv::metinAlani(o, "ad"));
+      g.set("kod", drv::metinYaDaSayiAlani(o, "kod"));
+      g.set("tur", drv::metinAlani(o, "tur"));
+      liste.call<void>("push", g);
+    }
+  }
+  val sonuc = val::object();
+  sonuc.set("satir", drv::listeSayisiSatiri(s.calisma()));
+  sonuc.set("gonderenler", liste);
+  return sonuc;
+}
+
+val listeyeYapistir(CalismaOturumu& s, const std::string& metin) {
+  return korumali([&] { return val(drv::listeyeYapistir(s.calisma(), metin)); });
+}
+
+// `cevap`: a file row of the open form to attribute to the new sender, or null.
+val listeyeEkle(CalismaOturumu& s, const std::string& ad, const val& cevap) {
+  return korumali([&] {
+    std::optional<drv::CevapYeri> yer;
+    if (!cevap.isNull() && !cevap.isUndefined()) yer = drv::CevapYeri{acik(s), gerekliIndeks(cevap)};
+    return val(drv::listeyeEkle(s.calisma(), ad, yer));
+  });
+}
+
+val listedenCikar(CalismaOturumu& s, const val& sira) {
+  return korumali([&] { return val(drv::listedenCikar(s.calisma(), gerekliIndeks(sira), s.geri())); });
+}
+
+val seciliCikar(CalismaOturumu& s, const val& secili) {
+  return korumali([&] { return val(drv::seciliCikar(s.calisma(), indekslerOf(secili), s.geri())); });
+}
+
+val bulguYaz(CalismaOturumu& s, const val& cevap, const std::string& ad) {
+  return korumali([&] {
+    drv::bulguYaz(s.calisma(), acik(s), gerekliIndeks(cevap), ad);
+    return val::undefined();
+  });
+}
+
+val bulguTemizle(CalismaOturumu& s, const val& cevap) {
+  return korumali([&] {
+    drv::bulguTemizle(s.calisma(), acik(s), gerekliIndeks(cevap));
+    return val::undefined();
+  });
+}
+
+val bulguYenidenBul(CalismaOturumu& s, const val& cevap) {
+  return korumali([&] {
+    drv::bulguYenidenBul(s.calisma(), acik(s), gerekliIndeks(cevap));
+    return val::undefined();
+  });
+}
+
+// DRV_GELENLER with each unit's status, as the incoming-units view lists them.
+val gelenBirimler(const CalismaOturumu& s) {
+  return korumali([&] {
+    const drv::Yazi& y = acikYazi(s);
+    val dizi = val::array();
+    for (const drv::GelenBirim& b : drv::gelenBirimler(s.calisma(), y)) {
+      val o = val::object();
+      o.set("ad", b.ad);
+      o.set("anahtar", b.anahtar);
+      o.set("dosyalar", diziOf(b.dosyalar));
+      o.set("satir", b.satir);
+      o.set("yerler", diziOf(b.yerler));
+      o.set("durum", std::string(drv::birimDurumu(b, y)));
+      o.set("haric", b.haric);
+      dizi.call<void>("push", o);
+    }
+    return dizi;
+  });
+}
+
+val gelenBirimEkle(CalismaOturumu& s, const std::string& ad) {
+  return korumali([&] { return val(drv::gelenBirimEkle(s.calisma(), acik(s), ad)); });
+}
+
+val gelenBirimCikar(CalismaOturumu& s, const std::string& anahtar) {
+  return korumali([&] { return val(drv::gelenBirimCikar(s.calisma(), acik(s), anahtar)); });
+}
+
+val gelenBirimGeriAl(CalismaOturumu& s, const std::string& anahtar) {
+  return korumali([&] { return val(drv::gelenBirimGeriAl(s.calisma(), acik(s), anahtar)); });
+}
+
+val takipOzeti(const CalismaOturumu& s) {
+  return korumali([&] {
+    const drv::TakipOzeti oz = drv::takipOzeti(s.calisma(), acikYazi(s));
+    val cipler = val::array();
+    for (const drv::GonderenCipi& g : oz.gonderenler) {
+      val o = val::object();
+      o.set("ad", g.ad);
+      o.set("tur", g.tur);
+      o.set("durum", g.durum);
+      cipler.call<void>("push", o);
+    }
+    val o = val::object();
+    o.set("gonderenler", cipler);
+    o.set("satir", oz.satir);
+    o.set("gelmeyenBasligi", oz.gelmeyenBasligi);
+    o.set("gelmeyenler", diziOf(oz.gelmeyenler));
+    o.set("oranSatiri", oz.oranSatiri);
+    return o;
+  });
+}
+
+// The common download step's sender sheets for a workbook of the open form.
+// A failure is logged on the form and returned; the page then downloads
+// the file as it was.
+val gonderenSayfalariEkle(CalismaOturumu& s, const val& bytes, const val& ortam) {
+  return korumali([&] {
+    drv::Yazi& y = s.calisma().yazilar[acik(s)];
+    try {
+      const drv::GonderenSayfalari sayfalar = drv::gonderenSayfalari(s.calisma(), y);
+      const std::vector<std::uint8_t> paket = baytlarOf(bytes);
+      std::vector<drv::EklenecekSayfa> ekler(2);
+      ekler[0].ad = drv::GONDERENLER_SAYFASI;
+      ekler[0].aoa = sayfalar.gonderenler.satirlar;
+      ekler[1].ad = drv::GELMEYENLER_SAYFASI;
+      ekler[1].aoa = sayfalar.gelmeyenler.satirlar;
+      return baytlar(drv::sayfalarEkle(paket, ekler));
+    } catch (const lib::Error& e) {
+      const std::string mesaj = std::string("Gönderen/Gelmeyen sayfası eklenemedi: ").append(e.what());
+      drv::gunlugeYaz(y.alanlar, mesaj, ortamOf(ortam));
+      throw lib::Error(mesaj);
+    }
+  });
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(gonderen) {
+  emscripten::function("mod", &mod);
+  emscripten::function("modSec", &modSec);
+  emscripten::function("basitBasla", &basitBasla);
+  emscripten::function("ilkOrnekKoy", &ilkOrnekKoy);
+  emscripten::function("gonderenListesi", &gonderenListesi);
+  emscripten::function("listeyeYapistir", &listeyeYapistir);
+  emscripten::function("listeyeEkle", &listeyeEkle);
+  emscripten::function("listedenCikar", &listedenCikar);
+  emscripten::function("seciliCikar", &seciliCikar);
+  emscripten::function("bulguYaz", &bulguYaz);
+  emscripten::function("bulguTemizle", &bulguTemizle);
+  emscripten::function("bulguYenidenBul", &bulguYenidenBul);
+  emscripten::function("gelenBirimler", &gelenBirimler);
+  emscripten::function("gelenBirimEkle", &gelenBirimEkle);
+  emscripten::function("gelenBirimCikar", &gelenBirimCikar);
+  emscripten::function("gelenBirimGeriAl", &gelenBirimGeriAl);
+  emscripten::function("takipOzeti", &takipOzeti);
+  emscripten::function("gonderenSayfalariEkle", &gonderenSayfalariEkle);
+}

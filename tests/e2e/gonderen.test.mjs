@@ -1,0 +1,159 @@
+// Senders as a user meets them: a pasted list of six schools and four
+// replies (one waiting for approval) give the tracking line, the chips, the
+// incoming units and the sender sheets of the downloaded workbook; a simple
+// merge takes its first file as the blank form and ignores the list.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { formOlustur, kapat, tarayiciOrtami, yeniSayfa } from "./sayfa.mjs";
+
+const ortam = tarayiciOrtami();
+const BASLIK = "Okul Adı;Öğrenci Sayısı;Öğretmen Sayısı";
+
+// Workbooks as a spreadsheet program saves them: CSV turned into .xlsx by LibreOffice.
+function xlsxYap(csv) {
+  const klasor = mkdtempSync(join(tmpdir(), "lorvek-gonderen-"));
+  for (const [ad, metin] of Object.entries(csv)) writeFileSync(join(klasor, `${ad}.csv`), metin);
+  const sonuc = spawnSync("soffice", ["--headless", `-env:UserInstallation=file://${klasor}/lo`, "--infilter=CSV:59,34,UTF8",
+    "--convert-to", "xlsx", "--outdir", klasor, ...Object.keys(csv).map((ad) => join(klasor, `${ad}.csv`))], { encoding: "utf8", timeout: 180000 });
+  assert.equal(sonuc.status, 0, sonuc.stderr);
+  return Object.fromEntries(Object.keys(csv).map((ad) => [ad, readFileSync(join(klasor, `${ad}.xlsx`))]));
+}
+
+async function mesajBekle(page, baslangic) {
+  await page.waitForFunction((b) => document.getElementById("msg").textContent.startsWith(b), baslangic, { timeout: 60000 });
+  return page.textContent("#msg");
+}
+
+async function bolumAc(page, id) {
+  if (!(await page.$eval(`#${id}`, (d) => d.open))) await page.click(`#${id} > summary`);
+}
+
+async function csvYukle(page, dosyalar) {
+  await page.setInputFiles("#dosyaSec", Object.entries(dosyalar).map(([name, metin]) =>
+    ({ name, mimeType: "application/octet-stream", buffer: Buffer.isBuffer(metin) ? metin : Buffer.from(metin) })));
+  await mesajBekle(page, "Toplu yükleme özeti");
+}
+
+// A row as text, its empty tail dropped.
+function metinler(satir) {
+  const m = satir.map((v) => (v === null ? "" : String(v)));
+  while (m.length && m[m.length - 1] === "") m.pop();
+  return m;
+}
+
+async function excelIndir(page) {
+  await bolumAc(page, "bol3");
+  const [indirme] = await Promise.all([page.waitForEvent("download"), page.click("#excelIndir")]);
+  const bytes = [...readFileSync(await indirme.path())];
+  const kaynak = await page.evaluate((b) => window.DRV.kaynakOku(new Uint8Array(b), "birlesik.xlsx"), bytes);
+  return Object.fromEntries(kaynak.sayfalar.map((s) => [s.ad, s.aoa.filter((r) => r.some((v) => v !== null && v !== ""))]));
+}
+
+test("six listed senders and four replies: the tracking, the incoming units and the workbook's sender sheets", async () => {
+  const { form } = xlsxYap({ form: `${BASLIK}\n` });
+  const page = await yeniSayfa(ortam);
+  await formOlustur(page, "Kasım sayımı");
+  await page.setInputFiles("#sablonSec", { name: "form.xlsx", mimeType: "application/octet-stream", buffer: form });
+  await mesajBekle(page, "form.xlsx");
+
+  await bolumAc(page, "bol2");
+  await page.click("#gonderenEkleAc");
+  assert.equal(await page.evaluate(() => document.activeElement?.id), "gonderenYapistir");
+  await page.click("#seciliCikar");
+  assert.equal(await page.textContent("#msg"), "Önce listeden çıkarılacakları kutucuklardan seçin.");
+  await page.fill("#gonderenYapistir", "Okul Adı\nGazi İlkokulu;700001\nFatih Ortaokulu;700002\nKaya Lisesi\n" +
+    "Yıldız Ortaokulu\nCumhuriyet İlkokulu\nKale Lisesi\ngazi ilkokulu\n");
+  await page.click("#listeyeEkle");
+  assert.equal(await page.textContent("#msg"), "6 kayıt gönderen listesine eklendi (1 tanesi zaten vardı).");
+  assert.equal(await page.textContent("#listeSayisi"), "6 kayıt yüklü (okul / kurum / birim)");
+
+  await csvYukle(page, {
+    "gazi.csv": `${BASLIK}\nGazi İlkokulu;120;8\n`,
+    "fatih.csv": `${BASLIK}\nFatih Ortaokulu;95;6\n`,
+    "kaya.csv": `${BASLIK}\nKaya Lisesi;80;5\n`,
+    "yildiz.csv": "Okul Adı;Öğrenci;Personel;Not\nYıldız Ortaokulu;60;3;x\n",
+  });
+  assert.equal(await page.textContent("#takipSatiri"),
+    "Gönderen listesine göre: 3 / 6 gönderdi, 1 onay bekliyor. Henüz göndermeyenler (3): Yıldız Ortaokulu, Cumhuriyet İlkokulu, Kale Lisesi");
+  assert.deepEqual(await page.$$eval("#gonderenCipleri .cipler .cip", (c) => c.map((x) => `${x.textContent}:${x.classList[1]}`)), [
+    "Gazi İlkokulu:birlesti", "Fatih Ortaokulu:birlesti", "Kaya Lisesi:birlesti",
+    "Yıldız Ortaokulu:onay", "Cumhuriyet İlkokulu:gelmedi", "Kale Lisesi:gelmedi",
+  ]);
+
+  // Every sender found in the replies, with its files and status.
+  await bolumAc(page, "bol2");
+  await page.click("#gelenBirimler > summary");
+  const birimler = await page.$$eval("#gelenBirimTablosu tbody tr", (r) => r.map((x) => [...x.cells].slice(0, 6).map((c) => c.textContent)));
+  assert.deepEqual(birimler.map((r) => [r[1], r[2], r[3], r[5]]), [
+    ["Gazi İlkokulu", "gazi.csv", "1", "Birleşti"],
+    ["Fatih Ortaokulu", "fatih.csv", "1", "Birleşti"],
+    ["Kaya Lisesi", "kaya.csv", "1", "Birleşti"],
+    ["Yıldız Ortaokulu", "yildiz.csv", "1", "Onay bekliyor"],
+  ]);
+
+  const sayfalar = await excelIndir(page);
+  assert.deepEqual(sayfalar["Gönderenler"].map((r) => metinler(r.slice(0, 3))), [
+    ["Gönderen", "Durum", "Dosya"],
+    ["Gazi İlkokulu", "Gönderdi", "gazi.csv"],
+    ["Fatih Ortaokulu", "Gönderdi", "fatih.csv"],
+    ["Kaya Lisesi", "Gönderdi", "kaya.csv"],
+    ["Yıldız Ortaokulu", "Onay bekliyor", "yildiz.csv"],
+    ["Cumhuriyet İlkokulu", "Göndermedi"],
+    ["Kale Lisesi", "Göndermedi"],
+  ]);
+  assert.deepEqual(sayfalar["Gelmeyenler"].map(metinler), [
+    ["Sıra", "Gönderen (Okul / Kurum / Birim)", "Kod", "Durum"],
+    ["1", "Yıldız Ortaokulu", "", "Onay bekliyor"],
+    ["2", "Cumhuriyet İlkokulu", "", "Göndermedi"],
+    ["3", "Kale Lisesi", "", "Göndermedi"],
+    ["3 / 6 gönderdi"],
+  ]);
+  await kapat(page);
+});
+
+test("a simple merge takes its first file as the blank form and merges all three without the sender list", async () => {
+  const { uyeler } = xlsxYap({ uyeler: "Adı Soyadı;Telefon;Aidat\nAyşe Kaya;555 100;120\nMehmet Can;555 101;130\n" });
+  const page = await yeniSayfa(ortam);
+  // A sender list in the workspace, from institution mode.
+  await formOlustur(page, "Kurum formu");
+  await bolumAc(page, "bol2");
+  await page.click("#gonderenEkleAc");
+  await page.fill("#gonderenYapistir", "Ayşe Kaya\nGazi İlkokulu\n");
+  await page.click("#listeyeEkle");
+  await page.click("#formlaraDon");
+
+  await page.check('input[name=calismaModu][value=basit]');
+  assert.equal(await page.isVisible("#kurumKutusu"), false);
+  await page.click("#basitBasla");
+  await page.waitForSelector("#formEkran:not([hidden])");
+  assert.match(await page.textContent("#formBaslik"), /^Birleştirme \d\d\.\d\d\.\d{4} \d\d:\d\d$/);
+  assert.equal(await page.textContent("#bol1 > summary"), "1. Boş formu seçin (isteğe bağlı)");
+  assert.equal(await page.isChecked("#ilkOrnek"), true);
+  assert.equal(await page.$("#gonderenPaneli"), null);
+
+  await bolumAc(page, "bol2");
+  await csvYukle(page, {
+    "uyeler.xlsx": uyeler,
+    "b.csv": "Adı Soyadı;Telefon;Aidat\nZeynep Ak;555 102;140\n",
+    "c.csv": "Adı Soyadı;Telefon;Aidat\nAli Er;555 103;150\n",
+  });
+  await bolumAc(page, "bol1");
+  assert.equal(await page.textContent("#ornekDosya"), "Örnek alınan dosya: uyeler.xlsx");
+  assert.equal(await page.$("#gonderenCipleri"), null);
+  assert.equal(await page.$("#gelenBirimler"), null);
+
+  const sayfalar = await excelIndir(page);
+  const tablo = sayfalar["Birleşik Tablo"];
+  assert.ok(tablo, Object.keys(sayfalar).join(", "));
+  const baslik = tablo.findIndex((r) => r.includes("Adı Soyadı"));
+  const sutun = tablo[baslik].indexOf("Adı Soyadı");
+  const adlar = tablo.slice(baslik + 1).map((r) => r[sutun]).filter((v) => v && v !== "TOPLAM");
+  assert.deepEqual(adlar.sort(), ["Ali Er", "Ayşe Kaya", "Mehmet Can", "Zeynep Ak"]);
+  const toplam = tablo.find((r) => r.includes("TOPLAM"));
+  assert.ok(toplam?.includes(540), JSON.stringify(toplam));
+  await kapat(page);
+});
