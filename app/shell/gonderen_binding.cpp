@@ -155,9 +155,12 @@ val takipOzeti(const CalismaOturumu& s) {
     o.set("satir", oz.satir);
     o.set("gelmeyenBasligi", oz.gelmeyenBasligi);
     o.set("gelmeyenler", diziOf(oz.gelmeyenler));
-    o.set("oranSatiri", oz.oranSatiri);
     return o;
   });
+}
+
+val cevapOrani(const CalismaOturumu& s) {
+  return korumali([&] { return val(drv::cevapOraniSatiri(s.calisma(), acikYazi(s))); });
 }
 
 // The common download step's sender sheets for a workbook of the open form.
@@ -203,5 +206,6 @@ EMSCRIPTEN_BINDINGS(gonderen) {
   emscripten::function("gelenBirimCikar", &gelenBirimCikar);
   emscripten::function("gelenBirimGeriAl", &gelenBirimGeriAl);
   emscripten::function("takipOzeti", &takipOzeti);
+  emscripten::function("cevapOrani", &cevapOrani);
   emscripten::function("gonderenSayfalariEkle", &gonderenSayfalariEkle);
 }

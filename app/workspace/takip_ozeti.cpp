@@ -36,15 +36,21 @@ TakipOzeti takipOzeti(const Calisma& calisma, const Yazi& yazi) {
   } else {
     oz.gelmeyenBasligi = std::string("Henüz göndermeyenler (").append(std::to_string(oz.gelmeyenler.size())).append("):");
   }
+  return oz;
+}
+
+std::string cevapOraniSatiri(const Calisma& calisma, const Yazi& yazi) {
+  std::string satir;
+  if (!gonderenListesiVar(calisma, yazi)) return satir;
   const Tablo takipTablosu = yaziTakip(calisma, yazi);
   const std::size_t n = takipTablosu.satirlar.size();
   for (std::size_t i = n >= 2 ? n - 2 : 0; i < n; ++i) {
-    const auto& satir = takipTablosu.satirlar[i];
-    if (satir.size() < 2) continue;
-    if (!oz.oranSatiri.empty()) oz.oranSatiri.append("   •   ");
-    oz.oranSatiri.append(metne(satir[0])).append(": ").append(metne(satir[1]));
+    const auto& s = takipTablosu.satirlar[i];
+    if (s.size() < 2) continue;
+    if (!satir.empty()) satir.append("   •   ");
+    satir.append(metne(s[0])).append(": ").append(metne(s[1]));
   }
-  return oz;
+  return satir;
 }
 
 }  // namespace drv

@@ -9,7 +9,8 @@
 namespace drv {
 
 // The on-screen tracking of a form under a sender list: a chip per sender,
-// the "Gönderen listesine göre" line and the "Takip ve cevap oranı" table.
+// the "Gönderen listesine göre" line and the line under the "Takip ve cevap
+// oranı" table.
 struct GonderenCipi {
   std::string ad;
   std::string tur;    // school type, may be empty
@@ -25,11 +26,13 @@ struct TakipOzeti {
   std::string satir;
   std::string gelmeyenBasligi;
   std::vector<std::string> gelmeyenler;
-  // The tracking table's two closing rows: "Cevap oranı: 50%   •   …".
-  std::string oranSatiri;
 };
 
 // Empty (no senders) without a sender list or in a simple merge.
 TakipOzeti takipOzeti(const Calisma& calisma, const Yazi& yazi);
+
+// The tracking table's two closing rows as one line:
+// "Cevap oranı: 50%   •   Ortalama cevap süresi (gün): 2".
+std::string cevapOraniSatiri(const Calisma& calisma, const Yazi& yazi);
 
 }  // namespace drv

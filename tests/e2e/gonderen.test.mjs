@@ -8,7 +8,7 @@ import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { formOlustur, kapat, tarayiciOrtami, yeniSayfa } from "./sayfa.mjs";
+import { formOlustur, gelismisAc, kapat, tarayiciOrtami, yeniSayfa } from "./sayfa.mjs";
 
 const ortam = tarayiciOrtami();
 const BASLIK = "Okul Adı;Öğrenci Sayısı;Öğretmen Sayısı";
@@ -94,6 +94,13 @@ test("six listed senders and four replies: the tracking, the incoming units and 
     ["Kaya Lisesi", "kaya.csv", "1", "Birleşti"],
     ["Yıldız Ortaokulu", "yildiz.csv", "1", "Onay bekliyor"],
   ]);
+
+  // The advanced section's tracking table with the rate line.
+  await gelismisAc(page);
+  await page.click("#takipVeOran > summary");
+  assert.deepEqual(await page.$$eval("#takipTablosu tbody tr", (r) => r.map((x) => x.cells[2].textContent)),
+    ["VERDİ", "VERDİ", "VERDİ", "ONAY BEKLİYOR", "VERMEDİ", "VERMEDİ"]);
+  assert.match(await page.textContent("#cevapOrani"), /^Cevap oranı: .+ {3}• {3}Ortalama cevap süresi \(gün\): /);
 
   const sayfalar = await excelIndir(page);
   assert.deepEqual(sayfalar["Gönderenler"].map((r) => metinler(r.slice(0, 3))), [

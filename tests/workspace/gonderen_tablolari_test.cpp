@@ -116,8 +116,9 @@ TEST(TakipOzeti, ChipsTheLineAndTheRate) {
   EXPECT_EQ(oz.satir, "Gönderen listesine göre: 1 / 3 gönderdi, 1 onay bekliyor.");
   EXPECT_EQ(oz.gelmeyenBasligi, "Henüz göndermeyenler (2):");
   EXPECT_EQ(oz.gelmeyenler, (std::vector<std::string>{"Fatih Ortaokulu", "Kale Lisesi"}));
-  EXPECT_TRUE(oz.oranSatiri.starts_with("Cevap oranı: ")) << oz.oranSatiri;
-  EXPECT_NE(oz.oranSatiri.find("   •   Ortalama cevap süresi (gün): "), std::string::npos);
+  const std::string oran = cevapOraniSatiri(f.calisma, f.yazi());
+  EXPECT_TRUE(oran.starts_with("Cevap oranı: ")) << oran;
+  EXPECT_NE(oran.find("   •   Ortalama cevap süresi (gün): "), std::string::npos);
 
   onayla(f.calisma, 0, 1, f.geri, ortam);
   f.calisma.alanlar["okullar"].erase(2);

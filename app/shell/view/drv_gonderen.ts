@@ -43,8 +43,6 @@ export interface TakipOzeti {
   /** "Henüz göndermeyenler (3):", "" when everybody sent. */
   gelmeyenBasligi: string;
   gelmeyenler: string[];
-  /** "Cevap oranı: 50%   •   Ortalama cevap süresi (gün): 2". */
-  oranSatiri: string;
 }
 
 /** The core's raw functions over the session. */
@@ -66,6 +64,7 @@ export interface GonderenCekirdegi {
   gelenBirimCikar(s: CalismaOturumuHam, anahtar: string): string | Hata;
   gelenBirimGeriAl(s: CalismaOturumuHam, anahtar: string): string | Hata;
   takipOzeti(s: CalismaOturumuHam): TakipOzeti | Hata;
+  cevapOrani(s: CalismaOturumuHam): string | Hata;
   gonderenSayfalariEkle(s: CalismaOturumuHam, bytes: Uint8Array, ortam: Ortam): Uint8Array<ArrayBuffer> | Hata;
 }
 
@@ -90,6 +89,8 @@ export interface GonderenIslemleri {
   gelenBirimCikar(anahtar: string): string | Hata;
   gelenBirimGeriAl(anahtar: string): string | Hata;
   takipOzeti(): TakipOzeti | null;
+  /** "Cevap oranı: 50%   •   Ortalama cevap süresi (gün): 2"; "" without a sender list. */
+  cevapOrani(): string;
   /** A workbook of the open form with "Gönderenler" and "Gelmeyenler" appended. */
   gonderenSayfalariEkle(bytes: Uint8Array): Uint8Array<ArrayBuffer> | Hata;
 }
@@ -122,6 +123,10 @@ export function gonderenIslemleri(core: GonderenCekirdegi, s: CalismaOturumuHam,
     takipOzeti: () => {
       const t = core.takipOzeti(s);
       return hataMi(t) ? null : t;
+    },
+    cevapOrani: () => {
+      const c = core.cevapOrani(s);
+      return hataMi(c) ? "" : c;
     },
     gonderenSayfalariEkle: (bytes: Uint8Array) => core.gonderenSayfalariEkle(s, bytes, ortam()),
   });

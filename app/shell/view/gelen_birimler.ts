@@ -32,9 +32,9 @@ function satir(app: Uygulama, b: GelenBirim, sira: number): HTMLElement {
   );
 }
 
-/** The view; `listeVar` says whether a sender list applies. */
+/** The view; `listeVar` says whether a sender list applies. Its rows are sought only while it is open. */
 export function gelenBirimlerGorunumu(app: Uygulama, listeVar: boolean): HTMLElement {
-  const birimler = app.oturum.gonderen.gelenBirimler();
+  const birimler = acik ? app.oturum.gonderen.gelenBirimler() : [];
   let sira = 0;
   const govde = kutu("tbody", null, ...birimler.map((b) => satir(app, b, b.haric ? 0 : ++sira)));
   const ad = el("input", undefined, { type: "text", id: "gelenBirimAd", placeholder: "Kurum adı", autocomplete: "off" });
@@ -45,7 +45,7 @@ export function gelenBirimlerGorunumu(app: Uygulama, listeVar: boolean): HTMLEle
   const d = kutu(
     "details",
     { id: "gelenBirimler", class: "alt-liste" },
-    el("summary", `Gelen dosyalar – Gönderenler (${sira})`),
+    el("summary", acik ? `Gelen dosyalar – Gönderenler (${sira})` : "Gelen dosyalar – Gönderenler"),
     el("p", ACIKLAMA, { class: "not" }),
     listeVar ? null : el("p", LISTESIZ, { class: "not" }),
     kutu(
@@ -58,7 +58,9 @@ export function gelenBirimlerGorunumu(app: Uygulama, listeVar: boolean): HTMLEle
   );
   d.open = acik;
   d.addEventListener("toggle", () => {
+    if (acik === d.open) return;
     acik = d.open;
+    app.render();
   });
   return d;
 }

@@ -110,7 +110,7 @@ export function gelismisCiz(app: Uygulama): void {
     ...(app.oturum.kurum() ? [kurumKutusu(app)] : []),
     formSecimi(app),
     ...formAyarlari(app),
-    ...[takipTablosu(app)].filter((t): t is HTMLElement => t !== null),
+    ...(app.formEkraniAcik() ? [takipTablosu(app)] : []),
     el("div", undefined, { id: "gelismisEk" }),
     el("div", undefined, { id: "hafizaPaneli" }),
     sifirlama(app),

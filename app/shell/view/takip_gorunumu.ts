@@ -23,16 +23,35 @@ function takipSatiri(t: TakipOzeti): HTMLElement {
   return p;
 }
 
-/** "Takip ve cevap oranı": sender, type, status, then the rate line. */
-export function takipTablosu(app: Uygulama): HTMLElement | null {
+let tabloAcik = false;
+
+/**
+ * "Takip ve cevap oranı": sender, type, status, then the rate line; drawn
+ * only while open (thousands of senders).
+ */
+export function takipTablosu(app: Uygulama): HTMLElement {
+  const d = kutu("details", { id: "takipVeOran", class: "alt-liste" }, el("summary", "Takip ve cevap oranı"));
+  d.open = tabloAcik;
+  d.addEventListener("toggle", () => {
+    if (tabloAcik === d.open) return;
+    tabloAcik = d.open;
+    app.render();
+  });
+  if (!tabloAcik) return d;
   const t = app.oturum.gonderen.takipOzeti();
-  if (!t || t.gonderenler.length === 0) return null;
-  const durum = (d: string): string => (d === "birlesti" ? "VERDİ" : d === "onay" ? "ONAY BEKLİYOR" : "VERMEDİ");
-  const tablo = kutu(
-    "table",
-    { id: "takipTablosu", class: "dosya-tablosu" },
-    kutu("thead", null, kutu("tr", null, el("th", "Gönderen"), el("th", "Tür"), el("th", "Durum"))),
-    kutu("tbody", null, ...t.gonderenler.map((g) => kutu("tr", null, el("td", g.ad), el("td", g.tur), el("td", durum(g.durum))))),
+  if (!t || t.gonderenler.length === 0) {
+    d.append(el("p", "Bu formda gönderen listesi yok.", { class: "not" }));
+    return d;
+  }
+  const durum = (x: string): string => (x === "birlesti" ? "VERDİ" : x === "onay" ? "ONAY BEKLİYOR" : "VERMEDİ");
+  d.append(
+    kutu(
+      "table",
+      { id: "takipTablosu", class: "dosya-tablosu" },
+      kutu("thead", null, kutu("tr", null, el("th", "Gönderen"), el("th", "Tür"), el("th", "Durum"))),
+      kutu("tbody", null, ...t.gonderenler.map((g) => kutu("tr", null, el("td", g.ad), el("td", g.tur), el("td", durum(g.durum))))),
+    ),
+    el("p", app.oturum.gonderen.cevapOrani(), { class: "not", id: "cevapOrani" }),
   );
-  return kutu("details", { id: "takipVeOran", class: "alt-liste" }, el("summary", "Takip ve cevap oranı"), tablo, el("p", t.oranSatiri, { class: "not" }));
+  return d;
 }
