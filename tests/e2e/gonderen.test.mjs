@@ -119,6 +119,17 @@ test("six listed senders and four replies: the tracking, the incoming units and 
     ["3", "Kale Lisesi", "", "Göndermedi"],
     ["3 / 6 gönderdi"],
   ]);
+
+  // A reply from a school not on the list: its row's "+" adds the found name and attributes the file.
+  await bolumAc(page, "bol2");
+  await csvYukle(page, { "halk.csv": `${BASLIK}\nHalk Eğitim Merkezi;40;2\n` });
+  await bolumAc(page, "bol2");
+  const satir = page.locator('#dosyaTablosu tr:has(td.dosya-adi:text-is("halk.csv"))');
+  assert.equal(await satir.locator("input.bulgu").inputValue(), "Halk Eğitim Merkezi");
+  assert.match(await satir.locator(".uyari-metni").textContent(), /emin değil, kontrol edin/);
+  await satir.locator('button[title="Listeye ekle"]').click();
+  assert.equal(await page.textContent("#msg"), "Halk Eğitim Merkezi listeye eklendi.");
+  assert.match(await page.textContent("#takipSatiri"), /^Gönderen listesine göre: 4 \/ 7 gönderdi, 1 onay bekliyor\./);
   await kapat(page);
 });
 

@@ -18,7 +18,8 @@ function uyari(s: DosyaSatiri, listeVar: boolean): string {
   return "";
 }
 
-export function bulguAlani(app: Uygulama, s: DosyaSatiri, listeVar: boolean): HTMLElement {
+/** `listeyeEklenir`: "+" is offered (not in a simple merge, which has no list). */
+export function bulguAlani(app: Uygulama, s: DosyaSatiri, listeVar: boolean, listeyeEklenir: boolean): HTMLElement {
   const g = app.oturum.gonderen;
   const girdi = el("input", undefined, {
     type: "text",
@@ -40,8 +41,8 @@ export function bulguAlani(app: Uygulama, s: DosyaSatiri, listeVar: boolean): HT
     girdi,
     s.bulguYer ? el("span", ` (${s.bulguYer})`, { class: "not" }) : null,
     metin ? el("span", ` ${metin}`, { class: "uyari-metni" }) : null,
-    dugme("+", () => sonucuGoster(app, g.listeyeEkle(girdi.value, s.indeks), () => app.render()),
-      { class: "kare", title: "Listeye ekle", "aria-label": `${s.dosya}: adı listeye ekle` }),
+    listeyeEklenir ? dugme("+", () => sonucuGoster(app, g.listeyeEkle(girdi.value, s.indeks), () => app.render()),
+      { class: "kare", title: "Listeye ekle", "aria-label": `${s.dosya}: adı listeye ekle` }) : null,
     dugme("−", () => sonucuGoster(app, sonucMetni(g.bulguTemizle(s.indeks)), () => app.render()),
       { class: "kare", title: "Temizle", "aria-label": `${s.dosya}: bulunan adı temizle` }),
     dugme("Oto", () => sonucuGoster(app, sonucMetni(g.bulguYenidenBul(s.indeks)), () => app.render()),

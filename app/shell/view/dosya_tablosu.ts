@@ -58,7 +58,7 @@ function gonderenSecici(app: Uygulama, s: DosyaSatiri, tablo: DosyaTablosu): HTM
   return sec;
 }
 
-function satir(app: Uygulama, s: DosyaSatiri, tablo: DosyaTablosu): HTMLElement[] {
+function satir(app: Uygulama, s: DosyaSatiri, tablo: DosyaTablosu, basit: boolean): HTMLElement[] {
   const kutucuk = el("input", undefined, { type: "checkbox", "aria-label": `${s.dosya} seç` });
   kutucuk.checked = secili.has(s.indeks);
   kutucuk.addEventListener("change", () => {
@@ -89,7 +89,7 @@ function satir(app: Uygulama, s: DosyaSatiri, tablo: DosyaTablosu): HTMLElement[
     { "data-indeks": String(s.indeks), "data-durum": s.durum },
     kutu("td", null, kutucuk),
     el("td", s.dosya, { class: "dosya-adi" }),
-    kutu("td", null, s.durum === "MÜKERRER" || s.durum === "BOS" ? null : bulguAlani(app, s, listeVar)),
+    kutu("td", null, s.durum === "MÜKERRER" || s.durum === "BOS" ? null : bulguAlani(app, s, listeVar, !basit)),
     listeVar ? kutu("td", null, gonderenSecici(app, s, tablo)) : null,
     kutu("td", null, tarih),
     kutu("td", null, rozet(app, s)),
@@ -178,7 +178,7 @@ export function dosyaTablosuCiz(app: Uygulama, oz: FormOzeti, tablo: DosyaTablos
     app.render();
   });
   const listeVar = tablo.gonderenler.length > 0;
-  const govde = kutu("tbody", null, ...gorunen.flatMap((s) => satir(app, s, tablo)));
+  const govde = kutu("tbody", null, ...gorunen.flatMap((s) => satir(app, s, tablo, oz.basit)));
   return [
     ozetKartlari(app, oz),
     el("p", tablo.ozet, { id: "topluOzet", class: "toplu-ozet" }),
