@@ -46,7 +46,7 @@ val basitBasla(CalismaOturumu& s, const val& ortam) {
 
 void ilkOrnekKoy(CalismaOturumu& s, bool acikMi) { drv::ilkOrnekKoy(s.calisma(), acikMi); }
 
-// The shared sender list with its count line.
+// The shared sender list's rows, for the open list panel.
 val gonderenListesi(const CalismaOturumu& s) {
   val liste = val::array();
   const auto okullar = s.calisma().alanlar.find("okullar");
@@ -59,10 +59,16 @@ val gonderenListesi(const CalismaOturumu& s) {
       liste.call<void>("push", g);
     }
   }
-  val sonuc = val::object();
-  sonuc.set("satir", drv::listeSayisiSatiri(s.calisma()));
-  sonuc.set("gonderenler", liste);
-  return sonuc;
+  return liste;
+}
+
+// Its size and count line, for every redraw (no rows cross).
+val listeSayisi(const CalismaOturumu& s) {
+  const auto okullar = s.calisma().alanlar.find("okullar");
+  val o = val::object();
+  o.set("sayi", okullar != s.calisma().alanlar.end() && okullar->is_array() ? okullar->size() : 0);
+  o.set("satir", drv::listeSayisiSatiri(s.calisma()));
+  return o;
 }
 
 val listeyeYapistir(CalismaOturumu& s, const std::string& metin) {
@@ -194,6 +200,7 @@ EMSCRIPTEN_BINDINGS(gonderen) {
   emscripten::function("basitBasla", &basitBasla);
   emscripten::function("ilkOrnekKoy", &ilkOrnekKoy);
   emscripten::function("gonderenListesi", &gonderenListesi);
+  emscripten::function("listeSayisi", &listeSayisi);
   emscripten::function("listeyeYapistir", &listeyeYapistir);
   emscripten::function("listeyeEkle", &listeyeEkle);
   emscripten::function("listedenCikar", &listedenCikar);

@@ -110,8 +110,7 @@ async function birakilanlar(veri: DataTransfer): Promise<Girdi[]> {
 }
 
 /** The intake controls of section 2: pickers, the drop area and the progress line. */
-export function dosyaAlimiCiz(app: Uygulama): HTMLElement {
-  const formsuz = app.oturum.formOzeti()?.formsuz === true;
+export function dosyaAlimiCiz(app: Uygulama, formsuz: boolean): HTMLElement {
   const dosyalar = el("input", undefined, formsuz ? { id: "dosyaSec", type: "file", multiple: "" } : { id: "dosyaSec", type: "file", multiple: "", accept: KABUL });
   dosyalar.addEventListener("change", () => {
     const secilen = [...(dosyalar.files ?? [])].map((dosya) => ({ yol: dosya.name, dosya }));

@@ -12,10 +12,10 @@ export interface ListedekiGonderen {
   tur: string;
 }
 
-export interface GonderenListesi {
+export interface ListeSayisi {
+  sayi: number;
   /** "12 kayıt yüklü (okul / kurum / birim)". */
   satir: string;
-  gonderenler: ListedekiGonderen[];
 }
 
 /** One incoming unit: a sender name that reached the form. */
@@ -51,7 +51,8 @@ export interface GonderenCekirdegi {
   modSec(s: CalismaOturumuHam, mod: string): undefined | Hata;
   basitBasla(s: CalismaOturumuHam, ortam: Ortam): number | Hata;
   ilkOrnekKoy(s: CalismaOturumuHam, acik: boolean): void;
-  gonderenListesi(s: CalismaOturumuHam): GonderenListesi;
+  gonderenListesi(s: CalismaOturumuHam): ListedekiGonderen[];
+  listeSayisi(s: CalismaOturumuHam): ListeSayisi;
   listeyeYapistir(s: CalismaOturumuHam, metin: string): string | Hata;
   listeyeEkle(s: CalismaOturumuHam, ad: string, cevap: number | null): string | Hata;
   listedenCikar(s: CalismaOturumuHam, sira: number): string | Hata;
@@ -75,7 +76,9 @@ export interface GonderenIslemleri {
   basitBasla(): number | Hata;
   /** "Boş formum yok: ilk eklenen dosyayı örnek al". */
   ilkOrnekKoy(acik: boolean): void;
-  gonderenListesi(): GonderenListesi;
+  /** Every sender of the shared list (thousands: only for the open panel). */
+  gonderenListesi(): ListedekiGonderen[];
+  listeSayisi(): ListeSayisi;
   listeyeYapistir(metin: string): string | Hata;
   /** One name; with `cevap` (a file row of the open form) that file is attributed to it. */
   listeyeEkle(ad: string, cevap: number | null): string | Hata;
@@ -106,6 +109,7 @@ export function gonderenIslemleri(core: GonderenCekirdegi, s: CalismaOturumuHam,
     basitBasla: () => core.basitBasla(s, ortam()),
     ilkOrnekKoy: (acik: boolean) => core.ilkOrnekKoy(s, acik === true),
     gonderenListesi: () => core.gonderenListesi(s),
+    listeSayisi: () => core.listeSayisi(s),
     listeyeYapistir: (text: string) => core.listeyeYapistir(s, metin(text)),
     listeyeEkle: (ad: string, cevap: number | null) => core.listeyeEkle(s, metin(ad), cevap),
     listedenCikar: (sira: number) => core.listedenCikar(s, sira),

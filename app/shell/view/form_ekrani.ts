@@ -78,7 +78,7 @@ function birimCubugu(app: Uygulama, oz: FormOzeti): HTMLElement {
 function dosyaBolumu(app: Uygulama, oz: FormOzeti, tablo: DosyaTablosu): HTMLElement[] {
   const parcalar: (HTMLElement | null)[] = [
     oz.basit ? null : gonderenListesiPaneli(app),
-    dosyaAlimiCiz(app),
+    dosyaAlimiCiz(app, oz.formsuz),
     ...dosyaTablosuCiz(app, oz, tablo),
   ];
   if (!oz.basit) parcalar.push(gonderenCipleri(app), gelenBirimlerGorunumu(app, oz.liste));

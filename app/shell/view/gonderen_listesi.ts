@@ -14,7 +14,7 @@ let taslak = "";
 const secili = new Set<number>();
 
 function satirlar(app: Uygulama): HTMLElement {
-  const { gonderenler } = app.oturum.gonderen.gonderenListesi();
+  const gonderenler = app.oturum.gonderen.gonderenListesi();
   for (const i of secili) if (i >= gonderenler.length) secili.delete(i);
   return kutu("ul", { id: "gonderenSatirlari", class: "gonderen-satirlari" }, ...gonderenler.map((g, i) => {
     const kutucuk = el("input", undefined, { type: "checkbox", "aria-label": `${g.ad} seç` });
@@ -35,7 +35,7 @@ function satirlar(app: Uygulama): HTMLElement {
 /** The panel; its rows are drawn only while it is open (thousands of senders). */
 export function gonderenListesiPaneli(app: Uygulama): HTMLElement {
   const g = app.oturum.gonderen;
-  const liste = g.gonderenListesi();
+  const liste = g.listeSayisi();
   const kutuAlani = el("textarea", undefined, { id: "gonderenYapistir", rows: "4", placeholder: YAPISTIR_IPUCU });
   kutuAlani.value = taslak;
   kutuAlani.addEventListener("input", () => {
@@ -48,7 +48,7 @@ export function gonderenListesiPaneli(app: Uygulama): HTMLElement {
   const d = kutu(
     "details",
     { id: "gonderenListesi", class: "alt-liste" },
-    el("summary", `Gönderen listesi – Okul / Kurum / Birim (${liste.gonderenler.length} kayıt): yapıştırarak ekleyin, + / − ile düzenleyin`),
+    el("summary", `Gönderen listesi – Okul / Kurum / Birim (${liste.sayi} kayıt): yapıştırarak ekleyin, + / − ile düzenleyin`),
     el("p", YAPISTIR_IPUCU, { class: "not" }),
     kutuAlani,
     kutu("div", { class: "satir-ici" }, listeyeEkle, el("span", liste.satir, { id: "listeSayisi", class: "not" })),
