@@ -38,6 +38,7 @@ win: page
 	@cmake --build build/win -j$(JOBS)
 
 test: native win
+	@node scripts/check-layers.mjs
 	@ctest --test-dir build/native --output-on-failure -j$(JOBS)
 	@node --test --test-concurrency=1 tests/wasm/*.test.mjs tests/e2e/*.test.mjs \
 	  tests/process/*.test.mjs

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/engine/baslik.hpp"
-#include "app/engine/benzerlik.hpp"
-#include "app/engine/norm.hpp"
+#include "app/metin/baslik.hpp"
+#include "app/metin/benzerlik.hpp"
+#include "app/metin/norm.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/workspace/calisma_json.hpp"
+#include "app/workspace/kayit/calisma_json.hpp"
 #include "lib/error.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

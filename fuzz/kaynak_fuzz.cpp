@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/engine/analiz.hpp"
-#include "app/engine/kaynak.hpp"
+#include "app/analiz/analiz.hpp"
+#include "app/analiz/kaynak_oku.hpp"
 #include "lib/error.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -10,10 +10,10 @@
 
 #include "app/shell/baglama.hpp"
 #include "app/shell/calisma_oturumu.hpp"
-#include "app/workspace/arsiv.hpp"
-#include "app/workspace/arsiv_disa.hpp"
-#include "app/workspace/arsiv_secim.hpp"
-#include "app/workspace/eslesme_hafizasi.hpp"
+#include "app/workspace/arsiv/arsiv.hpp"
+#include "app/workspace/arsiv/arsiv_disa.hpp"
+#include "app/workspace/arsiv/arsiv_secim.hpp"
+#include "app/workspace/arsiv/eslesme_hafizasi.hpp"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/dosya_adi.hpp"
-#include "app/workspace/ortam.hpp"
+#include "app/cikti/dosya_adi.hpp"
+#include "app/metin/ortam.hpp"
 #include "lib/bytes.hpp"
 #include "lib/error.hpp"
 

@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "app/workspace/calisma.hpp"
-#include "app/workspace/dosya_ekle.hpp"
-#include "app/workspace/geri_al.hpp"
-#include "app/workspace/ham_dosyalar.hpp"
-#include "app/workspace/parca_metinleri.hpp"
+#include "app/workspace/alim/dosya_ekle.hpp"
+#include "app/workspace/alim/geri_al.hpp"
+#include "app/workspace/alim/ham_dosyalar.hpp"
+#include "app/workspace/kayit/calisma.hpp"
+#include "app/workspace/kayit/parca_metinleri.hpp"
 
 class CalismaOturumu {
  public:

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/birim.hpp"
+#include "app/gonderen/birim.hpp"
 #include "app/shell/baglama.hpp"
 #include "app/shell/calisma_oturumu.hpp"
-#include "app/workspace/birim_onerisi.hpp"
-#include "app/workspace/birlesim_cevaplari.hpp"
-#include "app/workspace/cevap_islemleri.hpp"
-#include "app/workspace/dosya_listesi.hpp"
-#include "app/workspace/esleme_paneli.hpp"
-#include "app/workspace/sablon_koy.hpp"
-#include "app/workspace/toplu_ozet.hpp"
+#include "app/workspace/alim/birim_onerisi.hpp"
+#include "app/workspace/alim/cevap_islemleri.hpp"
+#include "app/workspace/alim/dosya_listesi.hpp"
+#include "app/workspace/alim/esleme_paneli.hpp"
+#include "app/workspace/alim/sablon_koy.hpp"
+#include "app/workspace/indirme/birlesim_cevaplari.hpp"
+#include "app/workspace/indirme/toplu_ozet.hpp"
 
 namespace {
 

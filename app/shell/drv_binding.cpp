@@ -7,13 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "app/engine/baslik.hpp"
-#include "app/engine/benzerlik.hpp"
-#include "app/engine/dosya_adi.hpp"
-#include "app/engine/kaynak.hpp"
-#include "app/engine/kaynak_json.hpp"
-#include "app/engine/norm.hpp"
-#include "app/engine/sayi.hpp"
+#include "app/analiz/kaynak_oku.hpp"
+#include "app/cikti/dosya_adi.hpp"
+#include "app/metin/baslik.hpp"
+#include "app/metin/benzerlik.hpp"
+#include "app/metin/norm.hpp"
+#include "app/metin/sayi.hpp"
+#include "app/okuma/kaynak_json.hpp"
 #include "lib/error.hpp"
 #include "lib/json/writer.hpp"
 

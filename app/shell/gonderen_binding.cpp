@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/birim.hpp"
-#include "app/engine/sayfa_ekle.hpp"
+#include "app/cikti/sayfa_ekle.hpp"
+#include "app/gonderen/birim.hpp"
 #include "app/shell/baglama.hpp"
 #include "app/shell/calisma_oturumu.hpp"
-#include "app/workspace/basit_mod.hpp"
-#include "app/workspace/birlesim_cevaplari.hpp"
-#include "app/workspace/bulgu_duzenle.hpp"
-#include "app/workspace/gelen_birimler.hpp"
-#include "app/workspace/gonderen_duzenle.hpp"
-#include "app/workspace/gonderen_tablolari.hpp"
-#include "app/workspace/gunluk.hpp"
-#include "app/workspace/takip_ozeti.hpp"
+#include "app/workspace/alim/basit_mod.hpp"
+#include "app/workspace/alim/bulgu_duzenle.hpp"
+#include "app/workspace/gonderenler/gelen_birimler.hpp"
+#include "app/workspace/gonderenler/gonderen_duzenle.hpp"
+#include "app/workspace/gonderenler/gonderen_tablolari.hpp"
+#include "app/workspace/gonderenler/takip_ozeti.hpp"
+#include "app/workspace/indirme/birlesim_cevaplari.hpp"
+#include "app/workspace/kayit/gunluk.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "app/shell/baglama.hpp"
 #include "app/shell/calisma_oturumu.hpp"
-#include "app/workspace/hazir_formlar.hpp"
+#include "app/workspace/hazir/hazir_formlar.hpp"
 
 namespace {
 

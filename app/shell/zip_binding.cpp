@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/toplu_ac.hpp"
-#include "app/engine/zip_yaz.hpp"
+#include "app/cikti/zip_yaz.hpp"
+#include "app/okuma/toplu_ac.hpp"
 #include "app/shell/baglama.hpp"
 #include "lib/error.hpp"
 

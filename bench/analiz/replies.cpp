@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/engine/analiz.hpp"
-#include "app/engine/atama.hpp"
-#include "app/engine/gonderen.hpp"
-#include "app/engine/karsilastir.hpp"
-#include "app/engine/kaynak.hpp"
+#include "app/analiz/analiz.hpp"
+#include "app/analiz/karsilastir.hpp"
+#include "app/analiz/kaynak_oku.hpp"
+#include "app/gonderen/atama.hpp"
+#include "app/gonderen/gonderen.hpp"
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/workspace/calisma_json.hpp"
+#include "app/analiz/kaynak_oku.hpp"
+#include "app/workspace/kayit/calisma_json.hpp"
 
 namespace {
 

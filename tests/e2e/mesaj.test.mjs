@@ -17,7 +17,7 @@ async function modul(path) {
 }
 
 test("error words decide the style in any letter case; near misses stay success", async () => {
-  const { hataMi } = await modul("../../app/shell/view/mesaj.ts");
+  const { hataMi } = await modul("../../app/shell/view/ortak/mesaj.ts");
   const durumlar = [
     ["Önce boş formu (şablonu) yükleyin.", false],
     ["Dosyaları ekleyin.", true],

@@ -10,7 +10,7 @@ export async function cekirdek() {
   return createRequire(import.meta.url)(yol)();
 }
 
-/** A view module of app/shell/view by file name ("drv.ts"). */
+/** A view module by its path under app/shell/view ("drv.ts", "alim/drv_zip.ts"). */
 export async function gorunumModulu(ad) {
   const out = await esbuild.build({
     entryPoints: [fileURLToPath(new URL(`../../app/shell/view/${ad}`, import.meta.url))],

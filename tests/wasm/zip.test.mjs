@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { cekirdek, gorunumModulu } from "./cekirdek.mjs";
 
 const core = await cekirdek();
-const { zipIslemleri } = await gorunumModulu("drv_zip.ts");
+const { zipIslemleri } = await gorunumModulu("alim/drv_zip.ts");
 
 // 2026-05-04 09:15:31 UTC; Istanbul is three hours ahead.
 const ORTAM = { simdiMs: Date.UTC(2026, 4, 4, 9, 15, 31), saatFarkiDakika: 180, rastgele: 1 };

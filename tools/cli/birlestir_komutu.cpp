@@ -9,14 +9,14 @@
 #include <iostream>
 #include <random>
 
-#include "app/engine/birim.hpp"
-#include "app/engine/gelen_ad.hpp"
-#include "app/engine/okul_listesi.hpp"
-#include "app/engine/toplu_ac.hpp"
-#include "app/workspace/dosya_ekle.hpp"
-#include "app/workspace/indir.hpp"
-#include "app/workspace/sablon_koy.hpp"
-#include "app/workspace/toplu_ozet.hpp"
+#include "app/gonderen/birim.hpp"
+#include "app/gonderen/okul_listesi.hpp"
+#include "app/okuma/gelen_ad.hpp"
+#include "app/okuma/toplu_ac.hpp"
+#include "app/workspace/alim/dosya_ekle.hpp"
+#include "app/workspace/alim/sablon_koy.hpp"
+#include "app/workspace/indirme/indir.hpp"
+#include "app/workspace/indirme/toplu_ozet.hpp"
 #include "lib/error.hpp"
 #include "tools/cli/dosya.hpp"
 #include "tools/cli/secenek.hpp"

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/engine/kaynak.hpp"
-#include "app/engine/kaynak_json.hpp"
-#include "app/engine/norm.hpp"
+#include "app/analiz/kaynak_oku.hpp"
+#include "app/metin/norm.hpp"
+#include "app/okuma/kaynak_json.hpp"
 #include "lib/error.hpp"
 #include "tools/cli/analiz_komutu.hpp"
 #include "tools/cli/birlestir_komutu.hpp"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/engine/birim.hpp"
+#include "app/gonderen/birim.hpp"
 #include "lib/error.hpp"
 
 namespace cli {

@@ -1,11 +1,11 @@
 // The typed facade over the core. Operation names are the engine's own; the
 // page calls only these, never the raw module.
-import { arsivIslemleri, type ArsivCekirdegi, type ArsivIslemleri } from "./drv_arsiv";
-import { dosyaIslemleri, type DosyaCekirdegi, type DosyaIslemleri } from "./drv_dosya";
-import { gonderenIslemleri, type GonderenCekirdegi, type GonderenIslemleri } from "./drv_gonderen";
-import { hazirIslemleri, type HazirCekirdegi, type HazirIslemleri } from "./drv_hazir";
-import { zipIslemleri, type ZipCekirdegi, type ZipIslemleri } from "./drv_zip";
-import { metin, wellFormed } from "./metin";
+import { arsivIslemleri, type ArsivCekirdegi, type ArsivIslemleri } from "./arsiv/drv_arsiv";
+import { dosyaIslemleri, type DosyaCekirdegi, type DosyaIslemleri } from "./alim/drv_dosya";
+import { gonderenIslemleri, type GonderenCekirdegi, type GonderenIslemleri } from "./gonderen/drv_gonderen";
+import { hazirIslemleri, type HazirCekirdegi, type HazirIslemleri } from "./hazir/drv_hazir";
+import { zipIslemleri, type ZipCekirdegi, type ZipIslemleri } from "./alim/drv_zip";
+import { metin, wellFormed } from "./ortak/metin";
 
 /** A cell value as grids hold it. */
 export type Deger = number | string | boolean | null;

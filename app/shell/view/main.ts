@@ -1,22 +1,22 @@
 // Page start-up, in order: the core and its DRV facade; the workspace load
 // and the screens, then DRV_HAZIR; then the pieces that wait for it (the
 // tool menu).
-import { aracMenusuKur } from "./arac_menusu";
-import { arsivKur } from "./arsiv";
-import { dosyaTablosuSifirla } from "./dosya_tablosu";
-import { geriAlKur } from "./geri_al";
-import { depoAc, vtOku, yerelOku } from "./depo";
+import { aracMenusuKur } from "./ekran/arac_menusu";
+import { arsivKur } from "./arsiv/arsiv";
+import { dosyaTablosuSifirla } from "./alim/dosya_tablosu";
+import { geriAlKur } from "./alim/geri_al";
+import { depoAc, vtOku, yerelOku } from "./kayit/depo";
 import { drvOlustur } from "./drv";
-import { formEkraniCiz, formEkraniKapat } from "./form_ekrani";
-import { gelismisCiz } from "./gelismis";
-import { kartlariCiz } from "./kartlar";
-import { kayitServisiKur } from "./kayit_servisi";
-import { kurumKutusu } from "./kurum";
-import { indirmeAdKuraliKoy, indirmeHalkasiEkle } from "./indir";
-import { DRV_BILGI_TOAST, msg } from "./mesaj";
-import { pencereYoneticisi } from "./pencere";
-import { anaSayfaBagi, sekmeAdi, sekmeGoster, sekmeleriKur, suankiSekme } from "./sekmeler";
-import { bul } from "./dom";
+import { formEkraniCiz, formEkraniKapat } from "./ekran/form_ekrani";
+import { gelismisCiz } from "./ekran/gelismis";
+import { kartlariCiz } from "./ekran/kartlar";
+import { kayitServisiKur } from "./kayit/kayit_servisi";
+import { kurumKutusu } from "./ekran/kurum";
+import { indirmeAdKuraliKoy, indirmeHalkasiEkle } from "./ortak/indir";
+import { DRV_BILGI_TOAST, msg } from "./ortak/mesaj";
+import { pencereYoneticisi } from "./ortak/pencere";
+import { anaSayfaBagi, sekmeAdi, sekmeGoster, sekmeleriKur, suankiSekme } from "./ekran/sekmeler";
+import { bul } from "./ortak/dom";
 import { guvenli, renderSonrasi, type Uygulama } from "./uygulama";
 
 function ekran(app: Uygulama, formEkrani: boolean): void {

@@ -1,7 +1,7 @@
 // What the screens share: the workspace session, the save request and the
 // screen switches. Built once at start-up and handed to every screen module.
 import type { CalismaOturumu, Drv, Hata } from "./drv";
-import { msg } from "./mesaj";
+import { msg } from "./ortak/mesaj";
 
 export type SekmeAdi = "formlar" | "tekrar" | "takvim" | "pdf" | "gorunum";
 

@@ -1,0 +1,36 @@
+// The open form's combined downloads: the workbook and the Word files.
+import { indirBlob } from "../ortak/indir";
+import { msg } from "../ortak/mesaj";
+import type { Uygulama } from "../uygulama";
+
+const XLSX = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+const DOCX = "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
+// Browsers drop downloads that follow each other too closely.
+const WORD_ARALIGI = 400;
+
+function bekle(ms: number): Promise<void> {
+  return new Promise((resolve) => window.setTimeout(resolve, ms));
+}
+
+export async function birlesikExcelIndir(app: Uygulama): Promise<void> {
+  const sonuc = app.oturum.birlesikExcel();
+  if ("hata" in sonuc) {
+    msg(sonuc.hata, "hata");
+    return;
+  }
+  await indirBlob(new Blob([sonuc.bytes], { type: XLSX }), sonuc.ad);
+  msg(sonuc.not ? `${sonuc.ad} indirildi. ${sonuc.not}` : `${sonuc.ad} indirildi.`);
+}
+
+export async function birlesikWordIndir(app: Uygulama): Promise<void> {
+  const sonuc = app.oturum.word();
+  if ("hata" in sonuc) {
+    msg(sonuc.hata, "hata");
+    return;
+  }
+  for (let i = 0; i < sonuc.length; i++) {
+    if (i > 0) await bekle(WORD_ARALIGI);
+    await indirBlob(new Blob([sonuc[i].bytes], { type: DOCX }), sonuc[i].ad);
+  }
+  msg(`${sonuc.length} Word dosyası hazırlandı.`);
+}

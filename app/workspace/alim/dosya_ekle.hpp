@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/analiz/karsilastir.hpp"
+#include "app/gonderen/atama.hpp"
+#include "app/gonderen/gonderen.hpp"
+#include "app/metin/ortam.hpp"
+#include "app/workspace/kayit/calisma.hpp"
+#include "lib/bytes.hpp"
+
+namespace drv {
+
+// An incoming file as the page or a script hands it over.
+struct GelenDosya {
+  std::string ad;
+  lib::Bytes bayt;
+  std::optional<std::string> tarih;  // its modification date (UTC), yyyy-mm-dd
+};
+
+// The intake of a batch of files into one form: each file is read, its sheet
+// and header row chosen against the blank form, compared, tested for being
+// an unfilled copy, attributed to a sender and given a status; after the
+// batch, waiting files get the header search and the automatic mapping, and
+// files still without a sender the later attribution steps. No file error
+// stops a batch. The sender list and matching memory are prepared once.
+class DosyaAlimi {
+ public:
+  // Fails with "Önce boş formu (şablonu) yükleyin." when the form has no
+  // blank form, is not formless and does not take its first file as sample.
+  DosyaAlimi(Calisma& calisma, std::size_t yaziIndeksi);
+
+  // Adds one file's record to the form; returns its log line (also logged).
+  // A simple merge's first file becomes its blank form first; when it
+  // cannot, nothing is added and the line is "İlk dosya okunamadı: …".
+  std::string ekle(const GelenDosya& dosya, const Ortam& ortam);
+
+  // The steps after the batch; returns their log lines (also logged).
+  std::vector<std::string> bitir(const Ortam& ortam);
+
+  // Reads reply `indeks` again with a sheet and header row the user chose
+  // (nothing: the automatic choice): new analysis, map and status, approval
+  // and hand mapping dropped, a sender sought when it has none, a waiting
+  // result mapped automatically. Returns the message to show (the log line
+  // is written). lib::Error "Uygulanamadı: …" leaves the reply as it was.
+  std::string yenidenOku(std::size_t indeks, std::optional<std::size_t> sayfa,
+                         std::optional<std::size_t> baslikSatiri, const Ortam& ortam);
+
+ private:
+  Yazi& yazi();
+  void gonderenKoy(Cevap& cevap, std::size_t gonderen, std::string_view yer);
+  void dosyaAdindan(Cevap& cevap, std::string_view dosyaAdi);
+  std::string okuVeKarsilastir(Cevap& cevap, const GelenDosya& dosya);
+  void ata(Cevap& cevap);
+  std::vector<std::string> otomatikEsleVeUygula(Cevap& cevap);
+
+  Calisma& calisma_;
+  std::size_t yaziIndeksi_;
+  std::size_t ilkYeni_;
+  GonderenListesi liste_;
+  EslesmeHafizasi hafiza_;
+};
+
+// The sender and finding of a read reply, as the intake gives them, from its
+// chosen sheet, map and file name. Never fails: nothing found is empty.
+Atama cevapAtamasi(const Analiz& sablon, const Cevap& cevap, const GonderenListesi& liste);
+
+// The unfilled-copy test: a reply whose data rows hold nothing, or only the
+// blank form's own values (one of at least three pre-filled values may be
+// edited), is a copy of the blank form, not a reply. A value in a cell the
+// blank form leaves empty always makes a reply.
+bool bosKopya(const Analiz& sablon, const Analiz& cevap, const SutunHaritasi& harita);
+
+}  // namespace drv

@@ -1,0 +1,110 @@
+#include "app/workspace/indirme/indir.hpp"
+
+#include <optional>
+
+#include "app/cikti/birlesik_kitap.hpp"
+#include "app/cikti/docx_yaz.hpp"
+#include "app/cikti/excel_sayfa.hpp"
+#include "app/cikti/sablon_parca.hpp"
+#include "app/workspace/gonderenler/gonderen_tablolari.hpp"
+#include "app/workspace/indirme/birlesim_cevaplari.hpp"
+#include "app/workspace/indirme/hesapla.hpp"
+#include "lib/error.hpp"
+
+namespace drv {
+
+using lib::json::Tree;
+
+namespace {
+
+// An output choice of the form (`cikti.excel`, `cikti.word`).
+std::string_view secenek(const Yazi& yazi, const char* alan) {
+  const auto cikti = yazi.alanlar.find("cikti");
+  return cikti == yazi.alanlar.end() ? std::string_view() : std::string_view(metinAlani(*cikti, alan));
+}
+
+bool turluGonderenVar(const Calisma& calisma, const Yazi& yazi) {
+  for (const Gonderen& g : gonderenler(calisma, yazi)) {
+    if (!g.tur.empty()) return true;
+  }
+  return false;
+}
+
+// What stands in the way of a download, checked before anything is built.
+void hazirMi(const Calisma& calisma, const Yazi& yazi) {
+  if (bayrakAlani(yazi.alanlar, "formsuz")) return;
+  if (!yazi.tpl) throw lib::Error(std::string(SABLON_YOK));
+  const bool liste = gonderenListesiVar(calisma, yazi);
+  for (const Cevap& c : yazi.cevaplar) {
+    if (metinAlani(c.alanlar, "durum") == "OK" && (gonderenVar(c) || !liste)) return;
+  }
+  throw lib::Error(std::string(BIRLESECEK_SATIR_YOK));
+}
+
+// The blank form's frame, from its chosen sheet; none for a formless
+// request or a form merged table by table.
+std::optional<SablonParca> cerceve(const Yazi& yazi, bool cokTablo) {
+  if (cokTablo || !yazi.tpl || !yazi.tplKaynak || bayrakAlani(yazi.alanlar, "formsuz")) return std::nullopt;
+  std::size_t sayfa = 0;
+  if (const auto secim = yazi.alanlar.find("tplSecim"); secim != yazi.alanlar.end() && secim->is_object()) {
+    const auto s = secim->find("sayfa");
+    if (s != secim->end() && s->is_number_unsigned()) sayfa = s->get<std::size_t>();
+  }
+  if (sayfa >= yazi.tplKaynak->sayfalar.size()) return std::nullopt;
+  return sablonParca(*yazi.tplKaynak, yazi.tplKaynak->sayfalar[sayfa], *yazi.tpl);
+}
+
+// The blank form's column widths under the combined table's display names.
+GenislikBul genislikler(const Calisma& calisma, const Yazi& yazi, const std::optional<SablonParca>& parca) {
+  std::vector<std::pair<std::string, std::optional<double>>> sutunlar;
+  if (parca) {
+    for (const YerlesimSutunu& s : yerlesimSutunlari(calisma, yazi)) {
+      if (!s.ek && s.sutun.c < parca->gen.size()) sutunlar.emplace_back(s.sutun.name, parca->gen[s.sutun.c]);
+    }
+  }
+  return genislikBul(sutunlar);
+}
+
+std::string taban(const Yazi& yazi) { return dosyaAdi(metinAlani(yazi.alanlar, "konu")); }
+
+}  // namespace
+
+IndirilecekDosya birlesikKitapIndir(const Calisma& calisma, const Yazi& yazi, std::string* not_) {
+  hazirMi(calisma, yazi);
+  const Hesaplama h = tablolar(calisma, yazi);
+  const std::optional<SablonParca> parca = cerceve(yazi, h.cokTablo);
+  const bool liste = gonderenListesiVar(calisma, yazi);
+  const Tablo takipTablosu = liste ? yaziTakip(calisma, yazi) : Tablo{};
+  BirlesikKitapGirdisi girdi;
+  girdi.tablolar = yazilacakTablolar(h.tablolar, h.cokTablo, turluGonderenVar(calisma, yazi), yaziBirimTuru(yazi), false);
+  girdi.parca = parca ? &*parca : nullptr;
+  girdi.mod = h.cokTablo ? ExcelModu::tablo : excelModu(secenek(yazi, "excel"), yazi.tplKaynak.get());
+  girdi.genislik = genislikler(calisma, yazi, parca);
+  girdi.takip = liste ? &takipTablosu : nullptr;
+  IndirilecekDosya dosya{asciiAd(birlesikExcelAdi(taban(yazi))), birlesikKitap(girdi)};
+  if (not_ != nullptr && liste && !bayrakAlani(yazi.alanlar, "formsuz")) {
+    std::size_t kurumsuz = 0;
+    for (const Cevap& c : yazi.cevaplar) kurumsuz += metinAlani(c.alanlar, "durum") == "OK" && !gonderenVar(c);
+    *not_ = kurumsuz > 0 ? kurumsuzDosyaMesaji(kurumsuz) : std::string();
+  }
+  return dosya;
+}
+
+std::vector<IndirilecekDosya> wordIndir(const Calisma& calisma, const Yazi& yazi) {
+  hazirMi(calisma, yazi);
+  const Hesaplama h = tablolar(calisma, yazi);
+  const std::optional<SablonParca> parca = cerceve(yazi, h.cokTablo);
+  std::vector<WordParcasi> parcalar;
+  for (AdliTablo& t :
+       yazilacakTablolar(h.tablolar, h.cokTablo, turluGonderenVar(calisma, yazi), yaziBirimTuru(yazi), true)) {
+    parcalar.push_back({std::move(t.ad), std::move(t.tablo), parca ? &*parca : nullptr});
+  }
+  if (gonderenListesiVar(calisma, yazi)) parcalar.push_back(takipParcasi(yaziTakip(calisma, yazi)));
+  if (Tablo gelenler = gonderenTablosu(calisma, yazi, false); !gelenler.satirlar.empty()) {
+    parcalar.push_back({std::string(GELENLER_GELMEYENLER), std::move(gelenler), nullptr});
+  }
+  if (parcalar.empty()) throw lib::Error(std::string(BIRLESECEK_SATIR_YOK));
+  return wordDosyalari(parcalar, wordModu(secenek(yazi, "word")), taban(yazi));
+}
+
+}  // namespace drv

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "app/cikti/dosya_adi.hpp"
+#include "app/workspace/kayit/calisma.hpp"
+
+namespace drv {
+
+// A form's combined outputs as the download buttons hand them out. Each
+// fails with lib::Error carrying the message to show when there is nothing
+// to write; `not` gets the remark to show beside a written file (merged
+// files left out for want of a sender).
+
+// The combined workbook ("Birlesik_<subject>.xlsx"): the tables in force,
+// framed by the blank form's title and bottom rows in "sablon" mode, then
+// the tracking sheet when there is a sender list.
+IndirilecekDosya birlesikKitapIndir(const Calisma& calisma, const Yazi& yazi, std::string* not_ = nullptr);
+
+// The Word output: one file, or one per part when the form's choice is "ayri".
+std::vector<IndirilecekDosya> wordIndir(const Calisma& calisma, const Yazi& yazi);
+
+}  // namespace drv

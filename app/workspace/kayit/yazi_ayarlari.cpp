@@ -1,0 +1,49 @@
+#include "app/workspace/kayit/yazi_ayarlari.hpp"
+
+#include "app/gonderen/birim.hpp"
+#include "lib/error.hpp"
+#include "lib/text/civil_date.hpp"
+
+namespace drv {
+
+namespace {
+
+constexpr std::size_t enUzunKonu = 500;
+
+bool birimAnahtari(std::string_view a) {
+  for (const BirimTuruEtiketleri& t : BIRIM_TURLERI) {
+    if (t.anahtar == a) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void konuKoy(Calisma& calisma, std::string_view konu) {
+  if (konu.size() > enUzunKonu) throw lib::Error("Konu çok uzun (en çok 500 karakter).");
+  acikYazi(calisma).alanlar["konu"] = std::string(konu);
+}
+
+void gonderimTarihiKoy(Calisma& calisma, std::string_view tarih) {
+  if (!tarih.empty() && !lib::text::parse_iso_date(tarih)) throw lib::Error("Gönderim tarihi geçersiz.");
+  acikYazi(calisma).alanlar["gon"] = std::string(tarih);
+}
+
+void formsuzKoy(Calisma& calisma, bool formsuz) { acikYazi(calisma).alanlar["formsuz"] = formsuz; }
+
+std::string birimTuruSec(Calisma& calisma, std::string_view anahtar) {
+  if (!birimAnahtari(anahtar)) throw lib::Error("Bilinmeyen birim türü.");
+  Yazi& yazi = acikYazi(calisma);
+  yazi.alanlar["birimTuru"] = std::string(anahtar);
+  yazi.alanlar["birimTuruElle"] = true;
+  const auto duzen = yazi.alanlar.find("duzen");
+  const bool elleSayfa = duzen != yazi.alanlar.end() && duzen->is_object() && !duzen->empty();
+  return birimTuruElleMesaji(birimTuruOku(anahtar), elleSayfa);
+}
+
+std::string gunlukTemizle(Calisma& calisma) {
+  acikYazi(calisma).alanlar["log"] = lib::json::Tree::array();
+  return "Kayıt temizlendi.";
+}
+
+}  // namespace drv

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/workspace/kayit/calisma.hpp"
+
+namespace drv {
+
+// The open form's own settings as the form screen and the advanced section
+// change them. Each fails with lib::Error carrying the message to show.
+
+void konuKoy(Calisma& calisma, std::string_view konu);
+// The sending date: year-month-day, or empty to clear it.
+void gonderimTarihiKoy(Calisma& calisma, std::string_view tarih);
+void formsuzKoy(Calisma& calisma, bool formsuz);
+// A unit type chosen by hand: never overridden by a guess afterwards.
+std::string birimTuruSec(Calisma& calisma, std::string_view anahtar);
+// Empties the form's event log.
+std::string gunlukTemizle(Calisma& calisma);
+
+}  // namespace drv
