@@ -61,7 +61,10 @@ Atama gonderenAta(const Analiz& sablon, const SayfaKaynak& sayfa,
   try {
     atama.bulgu = kurumBul(sablon, cevapAnalizi, dosyaAdi, secenek);
     if (atama.bulgu && !bulguKullanilmaz) {
-      if (const auto g = listeEslestir(liste, atama.bulgu->ad)) {
+      // A code labelled beside the name is surer than the name.
+      std::optional<std::size_t> g = kodEslestir(liste, atama.bulgu->kod);
+      if (!g) g = listeEslestir(liste, atama.bulgu->ad);
+      if (g) {
         atama.gonderen = *g;
         atama.yer = atama.bulgu->yer;
         return atama;

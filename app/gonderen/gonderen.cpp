@@ -172,8 +172,31 @@ GonderenListesi::GonderenListesi(std::vector<Gonderen> gonderenler) : gonderenle
     h.otomatik = otomatikKod(h.kod);
     h.kisaKod = hepRakam(h.kod) && h.kod.size() <= 3;
     h.kodUzunlugu = lib::text::utf16_length(h.kod);
+    if (!h.otomatik && h.kodUzunlugu >= 4) {
+      std::string anahtar = baslikKoduAnahtari(h.kod);
+      if (!anahtar.empty()) {
+        baslikKoduKelimesi_ = std::max<std::size_t>(
+            baslikKoduKelimesi_, 1 + static_cast<std::size_t>(std::count(anahtar.begin(), anahtar.end(), ' ')));
+        baslikKodlari_.emplace(std::move(anahtar), hazir_.size());
+      }
+    }
     hazir_.push_back(std::move(h));
   }
+}
+
+std::optional<std::size_t> GonderenListesi::baslikKodu(const std::string& anahtar) const {
+  const auto it = baslikKodlari_.find(anahtar);
+  if (it == baslikKodlari_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string baslikKoduAnahtari(std::string_view kod) {
+  std::string anahtar = norm(kod);
+  if (hepRakam(anahtar)) {
+    const std::size_t ilk = anahtar.find_first_not_of('0');
+    anahtar.erase(0, ilk == yok ? anahtar.size() - 1 : ilk);
+  }
+  return anahtar;
 }
 
 std::optional<std::size_t> tahmin(const GonderenListesi& liste, std::string_view dosyaAdi) {

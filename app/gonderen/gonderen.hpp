@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/analiz/analiz.hpp"
@@ -45,10 +46,26 @@ class GonderenListesi {
   };
   const Hazir& hazir(std::size_t i) const { return hazir_[i]; }
 
+  // The first sender whose code, as title words (`baslikKoduAnahtari`), is
+  // `anahtar`. Only codes the user entered, of four characters or more:
+  // shorter ones (plates, years' parts) stand in titles for other things.
+  std::optional<std::size_t> baslikKodu(const std::string& anahtar) const;
+  // The most words such a code has.
+  std::size_t baslikKoduKelimesi() const noexcept { return baslikKoduKelimesi_; }
+
  private:
   std::vector<Gonderen> gonderenler_;
   std::vector<Hazir> hazir_;
+  std::unordered_map<std::string, std::size_t> baslikKodlari_;
+  std::size_t baslikKoduKelimesi_ = 0;
 };
+
+// A code keyed for the title search: normalised, and without leading zeros
+// when it is all digits (codes read from numbers lose them).
+std::string baslikKoduAnahtari(std::string_view kod);
+
+// The first sender whose code is `kodEsit` to `kod`.
+std::optional<std::size_t> kodEslestir(const GonderenListesi& liste, std::string_view kod);
 
 // Where a sender was found.
 inline constexpr std::string_view YER_BASLIK = "başlık";
@@ -73,6 +90,7 @@ struct Bulgu {
   std::string ad;
   std::string_view yer;
   bool emin = false;
+  std::string kod;  // a code labelled in the same title cell, or empty
 };
 struct KurumBulSecenegi {
   bool ilkOrnek = false;     // the blank form is the first sample file

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/gonderen/etiketli_hucre.hpp"
 #include "app/metin/norm.hpp"
 #include "app/metin/sayi.hpp"
 #include "lib/text/utf16.hpp"
@@ -57,38 +58,12 @@ HaricMetinler haricMetinler(const Analiz* sablon, bool ilkOrnek) {
 // A finding must name something: not blank, not a placeholder such as "...".
 bool adOlabilir(std::string_view metin) { return !norm(metin).empty() && !bosJeton(Deger(metin)); }
 
-constexpr std::array<std::string_view, 11> AYRACLI_ETIKETLER{
-    "okul adi", "kurum adi",   "birim adi", "gonderen adi", "okuladi", "kurumadi",
-    "birimadi", "gonderenadi", "okul",      "kurum",        "birim"};
 constexpr std::array<std::string_view, 6> YALNIZ_ETIKETLER{"okul adi", "kurum adi", "birim adi",
                                                            "gonderen", "okul",      "kurum"};
 
 template <std::size_t N>
 bool icinde(const std::array<std::string_view, N>& liste, std::string_view anahtar) {
   return std::find(liste.begin(), liste.end(), anahtar) != liste.end();
-}
-
-// The first separator of a labelled value (":", "：", "=", "-"): its byte
-// position and length.
-std::pair<std::size_t, std::size_t> ayrac(std::string_view s) noexcept {
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == ':' || s[i] == '=' || s[i] == '-') return {i, 1};
-    if (s.compare(i, 3, "\xEF\xBC\x9A") == 0) return {i, 3};
-  }
-  return {std::string_view::npos, 0};
-}
-
-// "Okul Adı: X" and the like. `etiketli` tells whether the cell is such a
-// label; the value is returned when it has two characters or more.
-std::optional<std::string_view> ayracliDeger(std::string_view metin, bool& etiketli) {
-  etiketli = false;
-  const auto [p, n] = ayrac(metin);
-  if (p == std::string_view::npos || !icinde(AYRACLI_ETIKETLER, norm(metin.substr(0, p))))
-    return std::nullopt;
-  etiketli = true;
-  const std::string_view deger = jsKirp(metin.substr(p + n));
-  if (uzunluk(deger) < 2) return std::nullopt;
-  return deger;
 }
 
 // The value of a label standing alone in its cell: the next cell to the
@@ -111,11 +86,12 @@ std::optional<Bulgu> etiketliDegerBul(const Analiz& cevap, const HaricMetinler& 
     for (std::size_t c = 0; c < aoa.sutunSayisi(); ++c) {
       const Deger v = aoa.deger(r, c);
       if (!v.metin_mi()) continue;
-      bool etiketli = false;
-      std::optional<std::string_view> deger = ayracliDeger(v.metin(), etiketli);
+      const EtiketliHucre h = etiketliHucre(v.metin());
+      std::optional<std::string_view> deger;
+      if (h.adEtiketi && uzunluk(h.ad) >= 2) deger = h.ad;
       if (!deger && icinde(YALNIZ_ETIKETLER, norm(v.metin()))) deger = sagdakiDeger(aoa, r, c);
       if (deger && adOlabilir(*deger) && !haric.baslikta(norm(*deger))) {
-        return Bulgu{std::string(*deger), YER_BASLIK, true};
+        return Bulgu{std::string(*deger), YER_BASLIK, true, std::string(h.kod)};
       }
     }
   }
@@ -175,7 +151,7 @@ std::optional<Bulgu> gonderenSutunuBul(const Analiz& cevap, const HaricMetinler&
   for (std::size_t i = 1; i < sayim.size(); ++i) {
     if (sayim[i].second > sayim[en].second) en = i;
   }
-  return Bulgu{sayim[en].first, YER_SUTUN, sayim.size() == 1};
+  return Bulgu{sayim[en].first, YER_SUTUN, sayim.size() == 1, {}};
 }
 
 std::optional<Bulgu> baslikSatiriBul(const Analiz& cevap, const HaricMetinler& haric) {
@@ -185,13 +161,11 @@ std::optional<Bulgu> baslikSatiriBul(const Analiz& cevap, const HaricMetinler& h
     for (std::size_t c = 0; c < aoa.sutunSayisi(); ++c) {
       const Deger v = aoa.deger(r, c);
       if (!v.metin_mi()) continue;
-      bool etiketli = false;
-      ayracliDeger(v.metin(), etiketli);
-      if (etiketli) continue;
+      if (etiketliHucre(v.metin()).adEtiketi) continue;
       const auto kesit = kurumAdiKes(v.metin());
       if (!kesit || kesit->empty()) continue;
       if (haric.haric(norm(*kesit)) || haric.haric(norm(v.metin()))) continue;
-      return Bulgu{*kesit, YER_BASLIK, true};
+      return Bulgu{*kesit, YER_BASLIK, true, {}};
     }
   }
   return std::nullopt;
@@ -220,7 +194,7 @@ std::optional<Bulgu> dosyaAdindanBul(std::string_view dosyaAdi, const HaricMetin
   const bool kesildi = kesit && !kesit->empty();
   std::string ad = dosyaAdiTemizle(kesildi ? std::string_view(*kesit) : govde);
   if (jsKirp(ad).empty() || !adOlabilir(ad) || haric.haric(norm(ad))) return std::nullopt;
-  return Bulgu{std::move(ad), YER_DOSYA_ADI, kesildi};
+  return Bulgu{std::move(ad), YER_DOSYA_ADI, kesildi, {}};
 }
 
 template <class F>

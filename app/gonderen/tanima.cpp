@@ -229,13 +229,7 @@ std::optional<Tanima> satirlardanTani(const Analiz& sablon, const Analiz& cevap,
         if (const auto it = kodSonucu.find(anahtar); it != kodSonucu.end()) {
           bulunan = it->second;
         } else {
-          KodMetni x{kirpik, hepRakam(kirpik), norm(kirpik)};
-          for (std::size_t i = 0; i < liste.size(); ++i) {
-            if (kodEsitHazir(x, liste[i].kod, liste.hazir(i).kodAnahtari)) {
-              bulunan = i;
-              break;
-            }
-          }
+          bulunan = kodEslestir(liste, kirpik);
           kodSonucu.emplace(anahtar, bulunan);
         }
         if (!bulunan && v.metin_mi() && !hepRakam(kirpik))
@@ -253,24 +247,50 @@ std::optional<Tanima> satirlardanTani(const Analiz& sablon, const Analiz& cevap,
   return std::nullopt;
 }
 
+std::optional<Tanima> baslikKodundanTani(const AnalizIzgarasi& aoa, std::size_t satirlar,
+                                        const GonderenListesi& liste) {
+  const std::size_t enCok = liste.baslikKoduKelimesi();
+  if (enCok == 0) return std::nullopt;
+  std::optional<std::size_t> bulunan;
+  std::unordered_set<std::string> goruldu;  // merged titles repeat across cells
+  for (std::size_t r = 0; r < satirlar; ++r) {
+    for (std::size_t c = 0; c < aoa.sutunSayisi(); ++c) {
+      const Deger v = aoa.deger(r, c);
+      if (v.bos()) continue;
+      std::string anahtar = norm(v);
+      if (anahtar.empty() || !goruldu.insert(anahtar).second) continue;
+      std::vector<std::string_view> kelimeler;
+      for (std::size_t p = 0; p <= anahtar.size();) {
+        const std::size_t son = std::min(anahtar.find(' ', p), anahtar.size());
+        kelimeler.push_back(std::string_view(anahtar).substr(p, son - p));
+        p = son + 1;
+      }
+      for (std::size_t i = 0; i < kelimeler.size(); ++i) {
+        std::string aday;
+        for (std::size_t n = 0; n < enCok && i + n < kelimeler.size(); ++n) {
+          if (n) aday += ' ';
+          aday += kelimeler[i + n];
+          const auto g = liste.baslikKodu(n == 0 ? baslikKoduAnahtari(aday) : aday);
+          if (!g) continue;
+          if (bulunan && liste.hazir(*bulunan).kod != liste.hazir(*g).kod) return std::nullopt;
+          bulunan = g;
+        }
+      }
+    }
+  }
+  if (!bulunan) return std::nullopt;
+  return Tanima{*bulunan, YER_BASLIK};
+}
+
 std::optional<Tanima> baslikAlanindanTani(const Analiz& cevap, const GonderenListesi& liste) {
   const auto& aoa = cevap.aoa;
   const std::size_t satirlar = std::min(cevap.h + 1, aoa.satirSayisi());
   const std::size_t sutunlar = aoa.sutunSayisi();
 
-  // First pass: a sender's code of 5-8 digits anywhere in the title area.
-  for (std::size_t r = 0; r < satirlar; ++r) {
-    for (std::size_t c = 0; c < sutunlar; ++c) {
-      const Deger v = aoa.deger(r, c);
-      if (v.bos()) continue;
-      const std::string metin = metne(v);
-      const std::string_view kirpik = jsKirp(metin);
-      if (kirpik.size() < 5 || kirpik.size() > 8 || !hepRakam(kirpik)) continue;
-      for (std::size_t i = 0; i < liste.size(); ++i) {
-        if (jsKirp(liste[i].kod) == kirpik) return Tanima{i, YER_BASLIK};
-      }
-    }
-  }
+  // First pass: listed codes standing as whole words anywhere in the title
+  // area ("Kurum Kodu: 701001" in a merged title). Exactly one code decides;
+  // two different ones leave it to the names.
+  if (const auto t = baslikKodundanTani(aoa, satirlar, liste)) return t;
 
   // Second pass: names. Merged titles repeat across cells; each distinct
   // key is scored once.
@@ -311,6 +331,16 @@ std::optional<Tanima> baslikAlanindanTani(const Analiz& cevap, const GonderenLis
 }
 
 }  // namespace
+
+std::optional<std::size_t> kodEslestir(const GonderenListesi& liste, std::string_view kod) {
+  const std::string_view kirpik = jsKirp(kod);
+  if (kirpik.empty()) return std::nullopt;
+  const KodMetni x{kirpik, hepRakam(kirpik), norm(kirpik)};
+  for (std::size_t i = 0; i < liste.size(); ++i) {
+    if (kodEsitHazir(x, liste[i].kod, liste.hazir(i).kodAnahtari)) return i;
+  }
+  return std::nullopt;
+}
 
 std::optional<Tanima> identify(const Analiz& sablon, const Analiz& cevap, const SutunHaritasi& harita,
                                const GonderenListesi& liste) {

@@ -125,10 +125,17 @@ TEST(Identify, TitleAreaCodesThenNames) {
     std::optional<std::string> beklenen;
   };
   const Durum durumlar[] = {
-      // A code of 5-8 digits standing alone in a cell.
+      // A listed code as a whole word of a title cell, leading zeros aside.
       {"654321\n", "Atatürk İlkokulu 4"},
-      {"Kurum kodu: 654321\n", std::nullopt},
+      {"Kurum kodu: 654321\n", "Atatürk İlkokulu 4"},
+      {"Okul Adı: Gazi Ortaokulu  Kurum Kodu: 654321\n", "Atatürk İlkokulu 4"},
+      {"Kurum Kodu: 12345\n", "Gazi Ortaokulu"},
       {"1234\n", std::nullopt},
+      {"Kod 6543210\n", std::nullopt},
+      // Two listed codes decide nothing; the names then do.
+      {"Kodlar: 123456 / 654321\nGazi Ortaokulu\n", "Gazi Ortaokulu"},
+      // Automatic codes are never looked for.
+      {"Sıra k7\n", std::nullopt},
       // Codes come before names, wherever they stand.
       {"Gazi Ortaokulu\n654321\n", "Atatürk İlkokulu 4"},
       // Names need 0.88.
