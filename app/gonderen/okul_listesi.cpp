@@ -1,5 +1,6 @@
 #include "app/gonderen/okul_listesi.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 
@@ -53,6 +54,25 @@ bool baslikSatiri(const std::vector<std::string>& anahtarlar) {
   return false;
 }
 
+// A header beyond doubt: a cell names a code or a name column. Used to pass
+// over a title row, which the looser test takes for a header when it
+// speaks of schools ("ÇANKAYA İLÇESİ RESMİ OKUL LİSTESİ"); a row of school
+// names ("Atatürk İlkokulu") is no header beyond doubt.
+bool kesinBaslikSatiri(const std::vector<std::string>& anahtarlar) {
+  for (const std::string& k : anahtarlar) {
+    if (iceriyor(k, "kod") || iceriyor(k, "plaka") || kelimeVar(k, "ad") || kelimeVar(k, "adi") ||
+        birisi(k, {"birim", "birimler", "gonderen", "isim", "il", "ilce", "mudurluk"})) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::size_t doluHucre(const std::vector<std::string>& anahtarlar) {
+  return static_cast<std::size_t>(
+      std::count_if(anahtarlar.begin(), anahtarlar.end(), [](const std::string& k) { return !k.empty(); }));
+}
+
 bool adBasligi(std::string_view k) {
   return kelimeVar(k, "ad") || kelimeVar(k, "adi") || iceriyor(k, "okul") || iceriyor(k, "kurum") ||
          k.starts_with("birim") || k.starts_with("gonderen") || k.starts_with("isim") ||
@@ -95,13 +115,23 @@ OkulListesi oku(lib::Bytes bytes, std::string_view dosyaAdi) {
   const std::size_t satirlar = t.grid->row_count();
   const std::size_t sutunlar = t.grid->column_count();
 
-  std::optional<std::size_t> baslik;
-  std::vector<std::string> anahtarlar;
-  for (std::size_t r = 0; r < std::min<std::size_t>(6, satirlar) && !baslik; ++r) {
-    anahtarlar.clear();
+  // The first of the first six rows that names its columns; a row of one
+  // filled cell is a title, not the header, when a later one of them is a
+  // header beyond doubt.
+  std::vector<std::vector<std::string>> ilkSatirlar;
+  for (std::size_t r = 0; r < std::min<std::size_t>(6, satirlar); ++r) {
+    auto& anahtarlar = ilkSatirlar.emplace_back();
     for (std::size_t c = 0; c < sutunlar; ++c) anahtarlar.push_back(norm(t.metin(r, c)));
-    if (baslikSatiri(anahtarlar)) baslik = r;
   }
+  std::optional<std::size_t> baslik;
+  for (std::size_t r = 0; r < ilkSatirlar.size() && !baslik; ++r) {
+    if (!baslikSatiri(ilkSatirlar[r])) continue;
+    const bool baslikAltta = doluHucre(ilkSatirlar[r]) == 1 &&
+                             std::any_of(ilkSatirlar.begin() + static_cast<std::ptrdiff_t>(r) + 1, ilkSatirlar.end(),
+                                         [](const auto& a) { return kesinBaslikSatiri(a); });
+    if (!baslikAltta) baslik = r;
+  }
+  const std::vector<std::string> anahtarlar = baslik ? ilkSatirlar[*baslik] : std::vector<std::string>{};
 
   // A bare list of names: every row is a sender, the first column its name.
   std::optional<std::size_t> kodS, turS, adS;

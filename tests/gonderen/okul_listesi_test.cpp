@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,49 @@ TEST(OkulListesi, HeadersNameTheColumns) {
   EXPECT_EQ(l.gonderenler[2].tur, "ilkokul");
   EXPECT_TRUE(otomatikKod(l.gonderenler[2].kod));
   EXPECT_TRUE(l.tekrarKodlar.empty());
+}
+
+std::vector<std::uint8_t> fikstur(const std::string& ad) {
+  const std::string yol = std::string(LORVEK_FIXTURES_DIR) + "/gonderen/" + ad;
+  std::ifstream in(yol, std::ios::binary);
+  if (!in) throw std::runtime_error("missing fixture " + yol);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A district's list: a merged title that speaks of schools above the header
+// "Kurum Kodu | Kurum Adı | Kurum Türü". The title is no header.
+TEST(OkulListesi, AMergedTitleAboveTheHeaderIsPassedOver) {
+  const auto l = okulListesiOku(fikstur("baslikli_liste.xlsx"), "baslikli_liste.xlsx");
+  ASSERT_EQ(l.gonderenler.size(), 14u);
+  EXPECT_EQ(l.gonderenler.front().ad, "Atatürk İlkokulu");
+  EXPECT_EQ(l.gonderenler.front().kod, "701001");
+  EXPECT_EQ(l.gonderenler.front().tur, "ilkokul");
+  EXPECT_EQ(l.gonderenler[3].tur, "lise");
+  EXPECT_EQ(l.gonderenler.back().ad, "Özel Işık Koleji");
+  EXPECT_EQ(l.gonderenler.back().kod, "701014");
+  EXPECT_EQ(l.gonderenler.back().tur, "özel");
+  EXPECT_TRUE(l.tekrarKodlar.empty());
+}
+
+TEST(OkulListesi, ATitleRowGivesWayOnlyToAHeaderBeyondDoubt) {
+  struct Durum {
+    const char* metin;
+    std::vector<std::string> adlar;
+  };
+  const Durum durumlar[] = {
+      // A one-column list under its title and header.
+      {"ÇANKAYA OKUL LİSTESİ\nOkul Adı\nAtatürk İlkokulu\nGazi Ortaokulu\n", {"Atatürk İlkokulu", "Gazi Ortaokulu"}},
+      {"Okul listesi;;\n;;\nKurum Kodu;Kurum Adı;Türü\n701001;Atatürk İlkokulu;İlkokul\n", {"Atatürk İlkokulu"}},
+      // School names below a title are data, not a header.
+      {"Okul Adı\nAtatürk İlkokulu\nGazi Ortaokulu\n", {"Atatürk İlkokulu", "Gazi Ortaokulu"}},
+      {"OKUL LİSTESİ\nAtatürk İlkokulu;701001\nGazi Ortaokulu;701002\n", {"Atatürk İlkokulu", "Gazi Ortaokulu"}},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.metin);
+    std::vector<std::string> adlar;
+    for (const auto& g : oku(d.metin).gonderenler) adlar.push_back(g.ad);
+    EXPECT_EQ(adlar, d.adlar);
+  }
 }
 
 TEST(OkulListesi, ABareListKeepsItsCodesWhenLoadedAgainInAnotherOrder) {

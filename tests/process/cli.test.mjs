@@ -162,3 +162,26 @@ test("birlestir takes the replies out of a ZIP holding a folder per school", () 
   assert.ok(!sonuc.stdout.includes("._cevap") && !sonuc.stdout.includes("__MACOSX"), sonuc.stdout);
   assert.match(satirlar.at(-1), /^Toplu yükleme özeti: 2 dosya · 2 birleşti/);
 });
+
+test("birlestir reads a sender list under a merged title as the page does", () => {
+  const klasor = mkdtempSync(join(tmpdir(), "lorvek-birlestir-liste-"));
+  const gonderen = join(kok, "tests/fixtures/engine/gonderen");
+  const cevaplar = join(klasor, "cevaplar");
+  mkdirSync(cevaplar);
+  const okullar = ["Atatürk İlkokulu", "Gazi Ortaokulu", "Cumhuriyet İlkokulu", "Fatih Sultan Mehmet Anadolu Lisesi",
+    "Yunus Emre Ortaokulu", "Mehmet Akif Ersoy İlkokulu", "Kocatepe Ortaokulu", "Ayrancı Anadolu Lisesi",
+    "Dikmen İlkokulu", "Balgat Ortaokulu"];
+  okullar.forEach((okul, i) => {
+    // Half of them write the code beside the name in the one title cell.
+    const baslik = i % 2 ? `Okul Adı: ${okul.toLocaleUpperCase("tr")}   Kurum Kodu: ${701001 + i}` : `Okul Adı: ${okul}`;
+    writeFileSync(join(cevaplar, `cevap${i + 1}.csv`), `${baslik}\nS.No;Adı Soyadı;Sınıfı;Not\n1;Öğrenci ${i};5-A;${50 + i}\n`);
+  });
+  const sonuc = calistir("birlestir", "--sablon", join(gonderen, "bos_form.xlsx"),
+    "--gonderenler", join(kok, "tests/fixtures/gonderen/baslikli_liste.xlsx"), "--cikti", join(klasor, "birlesik.xlsx"), cevaplar);
+  assert.equal(sonuc.status, 0, sonuc.stderr);
+  assert.match(sonuc.stderr, /^14 kayıt yüklendi \(okul \/ kurum \/ birim\)$/m);
+  const satirlar = sonuc.stdout.trim().split("\n");
+  assert.deepEqual(satirlar.find((s) => s.startsWith("cevap2.csv")).split("\t").slice(0, 3),
+    ["cevap2.csv", "Birleşti", "Gazi Ortaokulu (701002)"]);
+  assert.match(satirlar.at(-1), /^Toplu yükleme özeti: 10 dosya · 10 birleşti/);
+});

@@ -10,8 +10,7 @@
 #include "app/gonderen/atama.hpp"
 #include "app/gonderen/birim.hpp"
 #include "app/gonderen/gonderen.hpp"
-#include "app/metin/baslik.hpp"
-#include "app/metin/sayi.hpp"
+#include "app/gonderen/okul_listesi.hpp"
 #include "lib/error.hpp"
 #include "lib/json/writer.hpp"
 #include "tools/cli/dosya.hpp"
@@ -48,33 +47,9 @@ Secenekler secenekleriOku(const std::vector<std::string>& a) {
 
 drv::Kaynak oku(const std::string& yol) { return drv::kaynakOku(dosyaOku(yol), dosyaAdi(yol)); }
 
-// A sender list from a table: the code column is the first whose header
-// reads as a code header, the name column the first that reads as a name
-// header; without such headers the first two columns.
+// The sender list as the page reads it.
 drv::GonderenListesi listeOku(const std::string& yol) {
-  const drv::Kaynak kaynak = oku(yol);
-  const drv::SayfaKaynak& sayfa = kaynak.sayfalar[drv::sayfaSec(kaynak)];
-  const auto analiz = drv::analyzeSrc(kaynak, sayfa);
-  std::optional<std::uint32_t> kodSutunu, adSutunu;
-  for (const auto& sutun : analiz->cols) {
-    if (!kodSutunu && drv::kodBasligi(sutun.norm)) kodSutunu = sutun.c;
-    if (!adSutunu && drv::kimlikBasligi(sutun.norm)) adSutunu = sutun.c;
-  }
-  if (!kodSutunu && !adSutunu && analiz->cols.size() >= 2) {
-    kodSutunu = analiz->cols[0].c;
-    adSutunu = analiz->cols[1].c;
-  }
-  if (!adSutunu) throw lib::Error("Gönderen listesinde ad sütunu bulunamadı.");
-  std::vector<drv::Gonderen> gonderenler;
-  for (std::size_t r = analiz->start; r < analiz->aoa.satirSayisi(); ++r) {
-    drv::Gonderen g;
-    g.ad = drv::metne(analiz->aoa.deger(r, *adSutunu));
-    if (kodSutunu) g.kod = drv::metne(analiz->aoa.deger(r, *kodSutunu));
-    if (drv::jsKirp(g.ad).empty()) continue;
-    if (g.kod.empty()) g.kod = std::string("k").append(std::to_string(gonderenler.size() + 1));
-    gonderenler.push_back(std::move(g));
-  }
-  return drv::GonderenListesi(std::move(gonderenler));
+  return drv::GonderenListesi(drv::okulListesiOku(dosyaOku(yol), dosyaAdi(yol)).gonderenler);
 }
 
 void karsilastirmaYaz(lib::json::Writer& w, const drv::Karsilastirma& k) {

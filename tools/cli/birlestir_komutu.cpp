@@ -167,12 +167,8 @@ int birlestirKomutu(const std::vector<std::string>& argumanlar) {
   yazi.alanlar["birimTuruElle"] = true;
   yazi.alanlar["konu"] = fs::path(s.cikti).stem().string();
   if (!s.gonderenler.empty()) {
-    drv::OkulListesi liste;
-    try {
-      liste = drv::okulListesiOku(dosyaOku(s.gonderenler), dosyaAdi(s.gonderenler));
-    } catch (const lib::Error& e) {
-      throw lib::Error(std::string("Kurum listesi okunamadı: ").append(e.what()));
-    }
+    // Its failure already reads "Kurum listesi okunamadı: " and the reason.
+    const drv::OkulListesi liste = drv::okulListesiOku(dosyaOku(s.gonderenler), dosyaAdi(s.gonderenler));
     lib::json::Tree okullar = lib::json::Tree::array();
     for (const drv::Gonderen& g : liste.gonderenler) okullar.push_back({{"ad", g.ad}, {"kod", g.kod}, {"tur", g.tur}});
     calisma.alanlar["okullar"] = std::move(okullar);
