@@ -2,8 +2,6 @@
 // as schools type it into the merged cell above the table.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,15 +12,10 @@
 #include "app/gonderen/atama.hpp"
 #include "app/gonderen/etiketli_hucre.hpp"
 #include "app/gonderen/gonderen.hpp"
+#include "tests/lib/fixtures.hpp"
 
 namespace drv {
 namespace {
-
-std::vector<std::uint8_t> fikstur(const std::string& yol) {
-  std::ifstream in(std::string(LORVEK_FIXTURES_DIR) + "/" + yol, std::ios::binary);
-  if (!in) throw std::runtime_error("missing fixture " + yol);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Okunan {
   std::unique_ptr<Kaynak> kaynak;
@@ -31,7 +24,7 @@ struct Okunan {
 };
 
 Okunan oku(const std::string& yol, std::string_view sayfaAdi = {}) {
-  Okunan o{std::make_unique<Kaynak>(kaynakOku(fikstur(yol), yol)), nullptr, nullptr};
+  Okunan o{std::make_unique<Kaynak>(kaynakOku(fixtures::bytes("../" + yol), yol)), nullptr, nullptr};
   for (const SayfaKaynak& s : o.kaynak->sayfalar) {
     if (sayfaAdi.empty() || s.ad == sayfaAdi) {
       o.sayfa = &s;

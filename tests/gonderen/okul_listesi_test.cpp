@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "lib/error.hpp"
+#include "tests/lib/fixtures.hpp"
 
 namespace drv {
 namespace {
@@ -46,17 +45,10 @@ TEST(OkulListesi, HeadersNameTheColumns) {
   EXPECT_TRUE(l.tekrarKodlar.empty());
 }
 
-std::vector<std::uint8_t> fikstur(const std::string& ad) {
-  const std::string yol = std::string(LORVEK_FIXTURES_DIR) + "/gonderen/" + ad;
-  std::ifstream in(yol, std::ios::binary);
-  if (!in) throw std::runtime_error("missing fixture " + yol);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A district's list: a merged title that speaks of schools above the header
 // "Kurum Kodu | Kurum Adı | Kurum Türü". The title is no header.
 TEST(OkulListesi, AMergedTitleAboveTheHeaderIsPassedOver) {
-  const auto l = okulListesiOku(fikstur("baslikli_liste.xlsx"), "baslikli_liste.xlsx");
+  const auto l = okulListesiOku(fixtures::bytes("../gonderen/baslikli_liste.xlsx"), "baslikli_liste.xlsx");
   ASSERT_EQ(l.gonderenler.size(), 14u);
   EXPECT_EQ(l.gonderenler.front().ad, "Atatürk İlkokulu");
   EXPECT_EQ(l.gonderenler.front().kod, "701001");
