@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "app/denetim/tipler.hpp"
 #include "app/gonderen/birim.hpp"
 #include "app/gonderen/gonderen.hpp"
+#include "app/gonderen/okul_listesi.hpp"
 #include "app/metin/norm.hpp"
 #include "app/metin/sayi.hpp"
+#include "app/workspace/alim/birim_onerisi.hpp"
+#include "app/workspace/alim/dosya_ekle.hpp"
 #include "app/workspace/indirme/birlesim_cevaplari.hpp"
 #include "lib/error.hpp"
 
@@ -65,17 +70,78 @@ Tree kayit(std::string ad, std::string kod, std::string tur) {
   return Tree{{"ad", std::move(ad)}, {"kod", std::move(kod)}, {"tur", std::move(tur)}};
 }
 
-// Splits "name<TAB or ;>code" into its trimmed parts.
-std::pair<std::string, std::string> satirParcala(std::string_view satir) {
-  const std::size_t ayrac = satir.find_first_of("\t;");
-  std::string_view ad = jsKirp(satir.substr(0, ayrac));
-  std::string_view kod;
-  if (ayrac != std::string_view::npos) {
-    std::string_view kalan = satir.substr(ayrac + 1);
-    kod = jsKirp(kalan.substr(0, kalan.find_first_of("\t;")));
+// The trimmed parts of a pasted line, split at tabs or semicolons.
+std::vector<std::string_view> parcalar(std::string_view satir) {
+  std::vector<std::string_view> sonuc;
+  for (std::size_t bas = 0;;) {
+    const std::size_t son = satir.find_first_of("\t;", bas);
+    sonuc.push_back(jsKirp(satir.substr(bas, son == std::string_view::npos ? std::string_view::npos : son - bas)));
+    if (son == std::string_view::npos) return sonuc;
+    bas = son + 1;
+  }
+}
+
+// Columns a pasted header line names: it must hold a name label and a code
+// label ("Kurum Kodu<TAB>Okul Adı<TAB>Türü").
+struct YapistirSutunlari {
+  std::size_t ad = 0;
+  std::optional<std::size_t> kod = 1;
+  std::optional<std::size_t> tur;
+  bool basliktan = false;
+};
+
+std::optional<YapistirSutunlari> baslikSatiri(const std::vector<std::string_view>& p) {
+  std::optional<std::size_t> ad, kod, tur;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const std::string k = norm(p[i]);
+    if (!kod && (k == "kod" || k.ends_with(" kodu") || k.ends_with(" kod") || k == "plaka" || k == "plaka kodu")) {
+      kod = i;
+    } else if (!tur && (k == "tur" || k == "turu" || k.ends_with(" turu") || k == "tipi")) {
+      tur = i;
+    } else if (!ad && baslikKelimesi(k) && k != "kod" && k != "kurum kodu") {
+      ad = i;
+    }
+  }
+  if (!ad || !kod) return std::nullopt;
+  return YapistirSutunlari{*ad, kod, tur, true};
+}
+
+// A line's sender. Without a header, the first part is the name and the
+// second the code, unless the line came from a sheet whose code column is
+// first: a first part in the unit type's code shape before one that is not.
+Gonderen satirGonderen(const std::vector<std::string_view>& p, const YapistirSutunlari& s, BirimTuru birim) {
+  const auto parca = [&](std::optional<std::size_t> i) { return i && *i < p.size() ? p[*i] : std::string_view(); };
+  std::string_view ad = parca(s.ad), kod = parca(s.kod);
+  if (!s.basliktan && !ad.empty() && !kod.empty() && kodGecerli(Deger(ad), birim) && !kodGecerli(Deger(kod), birim)) {
+    std::swap(ad, kod);
   }
   if (ad.empty()) ad = kod;  // a lone code names the sender too
-  return {std::string(ad), std::string(kod)};
+  std::string tur(turTahmin(parca(s.tur)).value_or(turTahmin(ad).value_or("")));
+  return Gonderen{std::string(kod), std::string(ad), std::move(tur)};
+}
+
+struct Eklenenler {
+  std::size_t eklenen = 0;
+  std::size_t zatenVar = 0;
+};
+
+// Adds senders not yet listed (by normalised name); a missing or used code
+// becomes the next free automatic one.
+Eklenenler gonderenleriEkle(Tree& liste, std::vector<Gonderen> yeni) {
+  ListeDizini dizin(liste);
+  Eklenenler e;
+  for (Gonderen& g : yeni) {
+    std::string anahtar = norm(g.ad);
+    if (anahtar.empty()) continue;
+    if (!dizin.adlar.insert(std::move(anahtar)).second) {
+      ++e.zatenVar;
+      continue;
+    }
+    if (g.kod.empty() || !dizin.kodlar.insert(g.kod).second) g.kod = dizin.otomatikKodAl(liste.size());
+    liste.push_back(kayit(std::move(g.ad), std::move(g.kod), std::move(g.tur)));
+    ++e.eklenen;
+  }
+  return e;
 }
 
 bool ayniGonderen(const Tree& okul, const Tree& silinen) {
@@ -98,22 +164,50 @@ std::string cikar(Calisma& calisma, std::size_t sira) {
   return metinAlani(silinen, "ad");
 }
 
+// The list replaced: a reply keeps its sender only when the new list has
+// one with the same code, and then takes that record.
+void listeyiDegistir(Calisma& calisma, const std::vector<Gonderen>& yeni) {
+  Tree liste = Tree::array();
+  std::unordered_map<std::string, std::size_t> kodlar;
+  for (const Gonderen& g : yeni) {
+    kodlar.emplace(g.kod, liste.size());
+    liste.push_back(kayit(g.ad, g.kod, g.tur));
+  }
+  for (Yazi& y : calisma.yazilar) {
+    for (Cevap& c : y.cevaplar) {
+      if (!c.alanlar.is_object()) continue;
+      const auto okul = c.alanlar.find("okul");
+      if (okul == c.alanlar.end() || okul->is_null()) continue;
+      const auto k = kodlar.find(kodMetni(*okul));
+      *okul = k == kodlar.end() ? Tree(nullptr) : liste[k->second];
+    }
+  }
+  calisma.alanlar["okullar"] = std::move(liste);
+}
+
 struct Bulunan {
   std::size_t gonderen;
   std::string yer;
 };
 
-// A reply's sender from its finding's list match, else its file name.
-// Identification never fails loudly: a step that throws yields nothing.
-std::optional<Bulunan> yenidenBul(const GonderenListesi& liste, const Tree& a) {
+// A reply's sender from its finding's list match, else the whole evidence
+// chain of its table, title area and names when it was read, else its file
+// name. Identification never fails loudly: a step that throws yields nothing.
+std::optional<Bulunan> yenidenBul(const GonderenListesi& liste, const Analiz* sablon, const Cevap& cevap) {
+  const Tree& a = cevap.alanlar;
   try {
     if (const std::string& bulgu = metinAlani(a, "gk"); !bulgu.empty()) {
       if (const auto g = listeEslestir(liste, bulgu)) return Bulunan{*g, metinAlani(a, "gkYer")};
     }
+    if (sablon && cevap.an) {
+      const Atama atama = cevapAtamasi(*sablon, cevap, liste);
+      if (atama.gonderen) return Bulunan{*atama.gonderen, std::string(atama.yer)};
+      return std::nullopt;
+    }
     const std::string& dosya = metinAlani(a, "dosya");
     if (const auto g = tahmin(liste, dosya)) return Bulunan{*g, std::string(YER_DOSYA_ADI)};
     if (const auto t = dosyaAdiTani(liste, dosya)) return Bulunan{t->gonderen, std::string(t->yer)};
-  } catch (const lib::Error&) {
+  } catch (const std::exception&) {
   }
   return std::nullopt;
 }
@@ -124,32 +218,51 @@ std::string listeyeYapistir(Calisma& calisma, std::string_view metin) {
   if (metin.size() > YAPISTIR_EN_FAZLA_BAYT) {
     throw lib::Error("Yapıştırılan metin çok uzun (en fazla 4 MB). Listeyi parça parça ekleyin.");
   }
-  Tree& liste = okullar(calisma);
-  ListeDizini dizin(liste);
-  std::size_t eklenen = 0, zatenVar = 0;
-  std::size_t bas = 0;
-  while (bas <= metin.size()) {
+  const BirimTuru birim = calisma.yazilar.empty() ? BirimTuru::okul : yaziBirimTuru(calisma.yazilar[aktifIndeks(calisma)]);
+  YapistirSutunlari sutunlar;
+  std::vector<Gonderen> yeni;
+  for (std::size_t bas = 0; bas <= metin.size();) {
     const std::size_t son = std::min(metin.find('\n', bas), metin.size());
-    auto [ad, kod] = satirParcala(metin.substr(bas, son - bas));
+    const std::vector<std::string_view> p = parcalar(metin.substr(bas, son - bas));
     bas = son + 1;
-    std::string anahtar = norm(ad);
-    if (anahtar.empty() || baslikKelimesi(anahtar)) continue;
-    if (!dizin.adlar.insert(std::move(anahtar)).second) {
-      ++zatenVar;
+    if (const auto baslik = baslikSatiri(p)) {
+      sutunlar = *baslik;
       continue;
     }
-    if (kod.empty() || !dizin.kodlar.insert(kod).second) kod = dizin.otomatikKodAl(liste.size());
-    std::string tur(turTahmin(ad).value_or(""));
-    liste.push_back(kayit(std::move(ad), std::move(kod), std::move(tur)));
-    ++eklenen;
+    Gonderen g = satirGonderen(p, sutunlar, birim);
+    if (baslikKelimesi(norm(g.ad))) continue;
+    yeni.push_back(std::move(g));
   }
-  if (eklenen == 0) {
-    throw lib::Error(zatenVar > 0 ? "Bu adlar listede zaten var." : "Eklenecek ad yok. Her satıra bir ad yazın.");
+  const Eklenenler e = gonderenleriEkle(okullar(calisma), std::move(yeni));
+  if (e.eklenen == 0) {
+    throw lib::Error(e.zatenVar > 0 ? "Bu adlar listede zaten var." : "Eklenecek ad yok. Her satıra bir ad yazın.");
   }
   if (!calisma.yazilar.empty()) gonderensizleriYenidenDene(calisma, aktifIndeks(calisma));
-  std::string mesaj = std::to_string(eklenen).append(" kayıt gönderen listesine eklendi");
-  if (zatenVar > 0) mesaj.append(" (").append(std::to_string(zatenVar)).append(" tanesi zaten vardı)");
+  std::string mesaj = std::to_string(e.eklenen).append(" kayıt gönderen listesine eklendi");
+  if (e.zatenVar > 0) mesaj.append(" (").append(std::to_string(e.zatenVar)).append(" tanesi zaten vardı)");
   return mesaj.append(".");
+}
+
+ListeYukleme listeYukle(Calisma& calisma, lib::Bytes bytes, std::string_view dosyaAdi, bool ekle, GeriAlma& geri) {
+  OkulListesi okunan = okulListesiOku(bytes, dosyaAdi);
+  geri.gonderenlerAdimi(calisma, "Kurum listesi yükleme");
+  ListeYukleme sonuc;
+  if (ekle) {
+    const Eklenenler e = gonderenleriEkle(okullar(calisma), std::move(okunan.gonderenler));
+    sonuc.mesaj = std::to_string(e.eklenen).append(" kayıt gönderen listesine eklendi");
+    if (e.zatenVar > 0) sonuc.mesaj.append(" (").append(std::to_string(e.zatenVar)).append(" tanesi zaten vardı)");
+    sonuc.mesaj.append(".");
+  } else {
+    listeyiDegistir(calisma, okunan.gonderenler);
+    sonuc.mesaj = okulListesiSayaci(okunan.gonderenler.size());
+    sonuc.uyari = tekrarKodUyarisi(okunan.tekrarKodlar);
+  }
+  sonuc.sayac = okulListesiSayaci(okullar(calisma).size());
+  for (std::size_t y = 0; y < calisma.yazilar.size(); ++y) gonderensizleriYenidenDene(calisma, y);
+  if (!calisma.yazilar.empty()) {
+    if (auto birim = birimTuruOner(calisma, calisma.yazilar[aktifIndeks(calisma)])) sonuc.birim = std::move(*birim);
+  }
+  return sonuc;
 }
 
 std::string listeyeEkle(Calisma& calisma, std::string_view ad, std::optional<CevapYeri> dosya) {
@@ -215,7 +328,7 @@ std::size_t gonderensizleriYenidenDene(Calisma& calisma, std::size_t yaziNo) {
     if (!a.is_object() || gonderenVar(cevap) || bayrakAlani(a, "gkElleYok")) continue;
     const std::string& durum = metinAlani(a, "durum");
     if (durum == "MÜKERRER" || durum == "BOS") continue;
-    std::optional<Bulunan> t = yenidenBul(liste, a);
+    std::optional<Bulunan> t = yenidenBul(liste, yazi.tpl.get(), cevap);
     if (!t || t->gonderen >= kayitlar.size()) continue;
     a["okul"] = kayitlar[t->gonderen];
     a["tYer"] = std::move(t->yer);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/workspace/alim/geri_al.hpp"
+#include "lib/bytes.hpp"
 #include "app/workspace/kayit/calisma.hpp"
 
 namespace drv {
@@ -24,6 +25,21 @@ inline constexpr std::size_t YAPISTIR_EN_FAZLA_BAYT = std::size_t{4} << 20;
 // the open form's files without a sender are tried again against the
 // longer list.
 std::string listeyeYapistir(Calisma& calisma, std::string_view metin);
+
+// The sender list from a file the user picked (workbook or CSV, read by
+// `okulListesiOku`). Without `ekle` the file's list replaces the shared one
+// and each reply of every form keeps its sender only when a sender with the
+// same code is in the new list; with `ekle` its senders are added as pasted
+// ones are. Then every form's files without a sender are tried again and the
+// open form's unit type guessed. One undo step. Fails with lib::Error
+// "Kurum listesi okunamadı: " and the reason, the workspace unchanged.
+struct ListeYukleme {
+  std::string mesaj;  // "14 kayıt yüklendi (okul / kurum / birim)" or the adding count
+  std::string sayac;  // the list's size, for the counter beside the field
+  std::string uyari;  // codes given to several senders, or empty
+  std::string birim;  // the unit type switch, or empty
+};
+ListeYukleme listeYukle(Calisma& calisma, lib::Bytes bytes, std::string_view dosyaAdi, bool ekle, GeriAlma& geri);
 
 // A reply of a form, by indexes.
 struct CevapYeri {

@@ -50,6 +50,79 @@ TEST(GonderenDuzenle, PastedLinesAddNamesCodesAndTypesSkippingHeadersAndNamesLis
   EXPECT_EQ(listeSayisiSatiri(c), "5 kayıt yüklü (okul / kurum / birim)");
 }
 
+TEST(GonderenDuzenle, PastedSheetColumnsAreReadTheRightWayRound) {
+  struct Durum {
+    const char* metin;
+    std::vector<std::string> adlar, kodlar, turler;
+  };
+  const Durum durumlar[] = {
+      // The code column copied first: a school code before a name.
+      {"701001\tAtatürk İlkokulu\n701002\tGazi Ortaokulu\n", {"Atatürk İlkokulu", "Gazi Ortaokulu"},
+       {"701001", "701002"}, {"ilkokul", "ortaokul"}},
+      // A header line naming a name and a code column places them.
+      {"Kurum Kodu\tKurum Adı\tKurum Türü\n701001\tAtatürk İlkokulu\tLise\n701002\tGazi Ortaokulu\t\n",
+       {"Atatürk İlkokulu", "Gazi Ortaokulu"}, {"701001", "701002"}, {"lise", "ortaokul"}},
+      {"Okul Adı;Kod\nAtatürk İlkokulu;701001\n", {"Atatürk İlkokulu"}, {"701001"}, {"ilkokul"}},
+      // Two parts of the code's shape, or none, stay as they are.
+      {"Atatürk İlkokulu\t701001\n", {"Atatürk İlkokulu"}, {"701001"}, {"ilkokul"}},
+      {"701001\t701002\n", {"701001"}, {"701002"}, {""}},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.metin);
+    Calisma c = yeniCalisma(ortam);
+    listeyeYapistir(c, d.metin);
+    EXPECT_EQ(liste(c, "ad"), d.adlar);
+    EXPECT_EQ(liste(c, "kod"), d.kodlar);
+    EXPECT_EQ(liste(c, "tur"), d.turler);
+  }
+}
+
+// A list file as the page hands it over: the bytes and the file name.
+ListeYukleme yukle(Form& f, const std::string& metin, bool ekle = false) {
+  f.metinler.push_back(metin);
+  return listeYukle(f.calisma, lib::as_bytes(f.metinler.back()), "liste.csv", ekle, f.geri);
+}
+
+TEST(GonderenDuzenle, ALoadedListKeepsOnlySendersWhoseCodeItHoldsThenRetriesTheRest) {
+  Form f(Tree::array({gonderenKaydi("Gazi İlkokulu", "700001"), gonderenKaydi("Fatih Ortaokulu", "700002")}));
+  f.ekle({{"a.csv", cevap("Gazi İlkokulu")}, {"b.csv", cevap("Fatih Ortaokulu")}, {"c.csv", cevap("Kale Lisesi")}});
+  ASSERT_EQ(f.okul(0), "Gazi İlkokulu");
+  ASSERT_EQ(f.okul(1), "Fatih Ortaokulu");
+  ASSERT_EQ(f.okul(2), "");
+
+  // Gazi keeps its code under a longer name; Fatih has a new code, Kale is new.
+  const ListeYukleme y = yukle(f, "Kurum Kodu;Okul Adı\n700001;Gazi İlkokulu Müdürlüğü\n"
+                                  "700010;Fatih Ortaokulu\n700011;Kale Lisesi\n700011;Kale Lisesi 2\n");
+  EXPECT_EQ(y.mesaj, "4 kayıt yüklendi (okul / kurum / birim)");
+  EXPECT_EQ(y.uyari, "Uyarı: aynı kurum kodu birden çok kurumda var (700011). Kodları kontrol edin.");
+  EXPECT_EQ(f.okul(0), "Gazi İlkokulu Müdürlüğü");  // the new record of its code
+  // Fatih lost its sender with its code, then its file found the new one.
+  EXPECT_EQ(f.okul(1), "Fatih Ortaokulu");
+  EXPECT_EQ(metinAlani(f.alan(1)["okul"], "kod"), "700010");
+  EXPECT_EQ(f.okul(2), "Kale Lisesi");
+  EXPECT_EQ(liste(f.calisma, "kod"), (std::vector<std::string>{"700001", "700010", "700011", "700011"}));
+
+  // One undo step brings the old list and senders back.
+  f.geri.geriAl(f.calisma);
+  EXPECT_EQ(liste(f.calisma, "ad"), (std::vector<std::string>{"Gazi İlkokulu", "Fatih Ortaokulu"}));
+  EXPECT_EQ(f.okul(2), "");
+
+  // A list that cannot be read changes nothing.
+  EXPECT_EQ(hata([&] { yukle(f, "Okul Adı;Kod\n"); }), "Kurum listesi okunamadı: hiç kurum satırı yok");
+  EXPECT_EQ(liste(f.calisma, "ad").size(), 2u);
+}
+
+TEST(GonderenDuzenle, AListFileCanBeAddedToTheList) {
+  Form f(Tree::array({gonderenKaydi("Gazi İlkokulu", "700001")}));
+  f.ekle({{"c.csv", cevap("Kale Lisesi")}});
+  const ListeYukleme y = yukle(f, "Kod;Ad\n700001;Kale Lisesi\n700003;GAZİ İLKOKULU\n", true);
+  EXPECT_EQ(y.mesaj, "1 kayıt gönderen listesine eklendi (1 tanesi zaten vardı).");
+  EXPECT_EQ(y.sayac, "2 kayıt yüklendi (okul / kurum / birim)");
+  EXPECT_EQ(liste(f.calisma, "ad"), (std::vector<std::string>{"Gazi İlkokulu", "Kale Lisesi"}));
+  EXPECT_EQ(liste(f.calisma, "kod"), (std::vector<std::string>{"700001", "k2"}));  // its code was taken
+  EXPECT_EQ(f.okul(0), "Kale Lisesi");
+}
+
 TEST(GonderenDuzenle, PastingRetriesFilesWithoutSenderButNotClearedOnes) {
   Form f(Tree::array({gonderenKaydi("Gazi İlkokulu", "700001")}));
   f.ekle({{"a.csv", cevap("Gazi İlkokulu")}, {"b.csv", cevap("Fatih Ortaokulu")},
