@@ -75,6 +75,21 @@ val listeyeYapistir(CalismaOturumu& s, const std::string& metin) {
   return korumali([&] { return val(drv::listeyeYapistir(s.calisma(), metin)); });
 }
 
+// The sender list from a picked workbook or CSV, replacing the list or
+// added to it.
+val okulListesiYukle(CalismaOturumu& s, const val& bytes, const std::string& dosyaAdi, bool ekle) {
+  return korumali([&] {
+    const std::vector<std::uint8_t> veri = baytlarOf(bytes);
+    const drv::ListeYukleme y = drv::listeYukle(s.calisma(), veri, dosyaAdi, ekle, s.geri());
+    val o = val::object();
+    o.set("mesaj", y.mesaj);
+    o.set("sayac", y.sayac);
+    o.set("uyari", y.uyari);
+    o.set("birim", y.birim);
+    return o;
+  });
+}
+
 // `cevap`: a file row of the open form to attribute to the new sender, or null.
 val listeyeEkle(CalismaOturumu& s, const std::string& ad, const val& cevap) {
   return korumali([&] {
@@ -203,6 +218,7 @@ EMSCRIPTEN_BINDINGS(gonderen) {
   emscripten::function("listeSayisi", &listeSayisi);
   emscripten::function("listeyeYapistir", &listeyeYapistir);
   emscripten::function("listeyeEkle", &listeyeEkle);
+  emscripten::function("okulListesiYukle", &okulListesiYukle);
   emscripten::function("listedenCikar", &listedenCikar);
   emscripten::function("seciliCikar", &seciliCikar);
   emscripten::function("bulguYaz", &bulguYaz);

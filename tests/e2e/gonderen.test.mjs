@@ -175,3 +175,43 @@ test("a simple merge takes its first file as the blank form and merges all three
   assert.ok(toplam?.includes(540), JSON.stringify(toplam));
   await kapat(page);
 });
+
+test("a sender list workbook picked in the institution box replaces the pasted list, keeping senders by code", async () => {
+  const { form } = xlsxYap({ form: `${BASLIK}\n` });
+  const liste = readFileSync(new URL("../fixtures/gonderen/baslikli_liste.xlsx", import.meta.url));
+  const page = await yeniSayfa(ortam);
+  await formOlustur(page, "Ekim sayımı");
+  await page.setInputFiles("#sablonSec", { name: "form.xlsx", mimeType: "application/octet-stream", buffer: form });
+  await mesajBekle(page, "form.xlsx");
+
+  // Lines copied from a sheet whose code column comes first.
+  await bolumAc(page, "bol2");
+  await page.click("#gonderenEkleAc");
+  await page.fill("#gonderenYapistir", "701001\tAtatürk İlkokulu\n999001\tEski Okul\n");
+  await page.click("#listeyeEkle");
+  assert.equal(await page.textContent("#msg"), "2 kayıt gönderen listesine eklendi.");
+  assert.deepEqual(await page.$$eval("#gonderenSatirlari li", (l) => l.map((x) => x.children[1].textContent + x.children[2].textContent)),
+    ["Atatürk İlkokulu (701001)", "Eski Okul (999001)"]);
+  await csvYukle(page, {
+    "ataturk.csv": `${BASLIK}\nAtatürk İlkokulu;120;8\n`,
+    "gazi.csv": `${BASLIK}\nGazi Ortaokulu;95;6\n`,
+  });
+  assert.match(await page.textContent("#takipSatiri"), /^Gönderen listesine göre: 1 \/ 2 gönderdi\./);
+
+  // A file that is no list changes nothing.
+  await page.setInputFiles("#fOkul", { name: "bos.csv", mimeType: "text/csv", buffer: Buffer.from("") });
+  assert.equal(await mesajBekle(page, "Kurum listesi okunamadı"), "Kurum listesi okunamadı: dosya boş");
+
+  // The district's list under its merged title: Atatürk keeps its sender by
+  // its code, Gazi's file finds its school, the pasted Eski Okul is gone.
+  await page.setInputFiles("#fOkul", { name: "baslikli_liste.xlsx", mimeType: "application/octet-stream", buffer: liste });
+  assert.equal(await mesajBekle(page, "14 kayıt"), "14 kayıt yüklendi (okul / kurum / birim)");
+  assert.equal(await page.textContent("#okulSayac"), "14 kayıt yüklendi (okul / kurum / birim)");
+  await bolumAc(page, "bol2");
+  assert.equal(await page.textContent("#listeSayisi"), "14 kayıt yüklü (okul / kurum / birim)");
+  assert.match(await page.textContent("#takipSatiri"), /^Gönderen listesine göre: 2 \/ 14 gönderdi\. Henüz göndermeyenler \(12\): Cumhuriyet İlkokulu, /);
+  const adlar = await page.$$eval("#gonderenSatirlari li", (l) => l.map((x) => x.children[1].textContent));
+  assert.equal(adlar.length, 14);
+  assert.ok(!adlar.includes("Eski Okul") && !adlar.includes("Kurum Kodu"), adlar.join(", "));
+  await kapat(page);
+});

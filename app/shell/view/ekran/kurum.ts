@@ -1,5 +1,6 @@
 // The institution box: at the top of the cards screen until a name is
 // stored, then inside the advanced section.
+import { okulListesiAlani } from "../gonderen/okul_listesi_alani";
 import { dugme, el, kutu } from "../ortak/dom";
 import { sonucuGoster, type Uygulama } from "../uygulama";
 
@@ -35,6 +36,7 @@ export function kurumKutusu(app: Uygulama): HTMLElement {
       const sonuc = app.oturum.kurumKaydet(deger("kAd"), deger("kKod"), deger("kIl"), deger("kIlce"));
       sonucuGoster(app, sonuc, () => app.render());
     }, { id: "kKaydet" }),
+    okulListesiAlani(app),
   );
   return kutuEl;
 }

@@ -18,6 +18,18 @@ export interface ListeSayisi {
   satir: string;
 }
 
+/** What loading the sender list from a file did. */
+export interface ListeYukleme {
+  /** "14 kayıt yüklendi (okul / kurum / birim)", or how many were added. */
+  mesaj: string;
+  /** The counter beside the file field. */
+  sayac: string;
+  /** "Uyarı: aynı kurum kodu birden çok kurumda var (…). Kodları kontrol edin." or "". */
+  uyari: string;
+  /** The unit type switch message, or "". */
+  birim: string;
+}
+
 /** One incoming unit: a sender name that reached the form. */
 export interface GelenBirim {
   ad: string;
@@ -55,6 +67,7 @@ export interface GonderenCekirdegi {
   listeSayisi(s: CalismaOturumuHam): ListeSayisi;
   listeyeYapistir(s: CalismaOturumuHam, metin: string): string | Hata;
   listeyeEkle(s: CalismaOturumuHam, ad: string, cevap: number | null): string | Hata;
+  okulListesiYukle(s: CalismaOturumuHam, bytes: Uint8Array, dosyaAdi: string, ekle: boolean): ListeYukleme | Hata;
   listedenCikar(s: CalismaOturumuHam, sira: number): string | Hata;
   seciliCikar(s: CalismaOturumuHam, secili: number[]): string | Hata;
   bulguYaz(s: CalismaOturumuHam, cevap: number, ad: string): undefined | Hata;
@@ -82,6 +95,8 @@ export interface GonderenIslemleri {
   listeyeYapistir(metin: string): string | Hata;
   /** One name; with `cevap` (a file row of the open form) that file is attributed to it. */
   listeyeEkle(ad: string, cevap: number | null): string | Hata;
+  /** The sender list from a workbook or CSV: replaces the list, or with `ekle` adds to it. */
+  okulListesiYukle(bytes: Uint8Array, dosyaAdi: string, ekle: boolean): ListeYukleme | Hata;
   listedenCikar(sira: number): string | Hata;
   seciliCikar(secili: number[]): string | Hata;
   bulguYaz(cevap: number, ad: string): undefined | Hata;
@@ -112,6 +127,8 @@ export function gonderenIslemleri(core: GonderenCekirdegi, s: CalismaOturumuHam,
     listeSayisi: () => core.listeSayisi(s),
     listeyeYapistir: (text: string) => core.listeyeYapistir(s, metin(text)),
     listeyeEkle: (ad: string, cevap: number | null) => core.listeyeEkle(s, metin(ad), cevap),
+    okulListesiYukle: (bytes: Uint8Array, dosyaAdi: string, ekle: boolean) =>
+      core.okulListesiYukle(s, bytes, metin(dosyaAdi), ekle === true),
     listedenCikar: (sira: number) => core.listedenCikar(s, sira),
     seciliCikar: (secili: number[]) => core.seciliCikar(s, secili),
     bulguYaz: (cevap: number, ad: string) => core.bulguYaz(s, cevap, metin(ad)),
