@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -38,6 +39,43 @@ std::string tirnakla(std::string_view ad) {
   return s;
 }
 
+// The matched columns that keep their running order: a longest run whose
+// reply positions increase. Columns sitting at their own position are
+// preferred among runs of equal length, then earlier columns; the rest
+// broke the order. Prefix maxima over reply positions keep it n log n.
+std::vector<char> sirasiniKoruyan(const std::vector<std::size_t>& sablonda, const std::vector<std::size_t>& dosyada,
+                                  std::size_t dosyaGenisligi) {
+  const std::size_t k = sablonda.size();
+  // Length always outweighs the own-position bonus, which is at most k.
+  const std::size_t birim = k + 1;
+  struct Uc {
+    std::size_t deger = 0;
+    long x = -1;
+  };
+  const auto iyi = [](const Uc& a, const Uc& b) {
+    return a.deger > b.deger || (a.deger == b.deger && a.x >= 0 && (b.x < 0 || a.x < b.x));
+  };
+  std::vector<Uc> agac(dosyaGenisligi + 1);
+  std::vector<Uc> enIyi(k);
+  std::vector<long> onceki(k, -1);
+  Uc sonuc;
+  for (std::size_t x = 0; x < k; ++x) {
+    Uc once;
+    for (std::size_t p = dosyada[x]; p > 0; p -= p & (~p + 1)) {
+      if (iyi(agac[p], once)) once = agac[p];
+    }
+    enIyi[x] = {once.deger + birim + (sablonda[x] == dosyada[x] ? 1 : 0), static_cast<long>(x)};
+    onceki[x] = once.x;
+    for (std::size_t p = dosyada[x] + 1; p <= dosyaGenisligi; p += p & (~p + 1)) {
+      if (iyi(enIyi[x], agac[p])) agac[p] = enIyi[x];
+    }
+    if (iyi(enIyi[x], sonuc)) sonuc = enIyi[x];
+  }
+  std::vector<char> isaret(k, 0);
+  for (long x = sonuc.x; x >= 0; x = onceki[static_cast<std::size_t>(x)]) isaret[static_cast<std::size_t>(x)] = 1;
+  return isaret;
+}
+
 // compare, also naming the reply grid columns of the extra-column issues.
 Karsilastirma karsilastirIc(const Analiz& T, const Analiz& R, const EslesmeHafizasi& hafiza,
                             std::vector<std::uint32_t>* fazlaSutunlar) {
@@ -60,6 +98,8 @@ Karsilastirma karsilastirIc(const Analiz& T, const Analiz& R, const EslesmeHafiz
 
   std::vector<char> kullanildi(m, 0);
   std::vector<long> eslesen(n, -1);
+  std::vector<char> adlandirildi(n, 0);
+  std::vector<std::optional<Sorun>> sutunSorunu(n);  // per template column, in its order
   std::size_t eslesenSayisi = 0;
   auto al = [&](std::size_t i, std::size_t j) {
     eslesen[i] = static_cast<long>(j);
@@ -105,22 +145,40 @@ Karsilastirma karsilastirIc(const Analiz& T, const Analiz& R, const EslesmeHafiz
       }
     }
     if (secilen >= 0) {
-      const std::size_t j = static_cast<std::size_t>(secilen);
-      al(i, j);
-      k.issues.push_back({SorunTuru::sira, tirnakla(tc[i].name) + " farklı sırada (" +
-                                               std::to_string(i + 1) + ". yerine " +
-                                               std::to_string(j + 1) + ".)"});
+      al(i, static_cast<std::size_t>(secilen));
       ofset = secilen - static_cast<long>(i);
       continue;
     }
 
     if (i < m && !kullanildi[i] && !tYakin[i] && n == m) {
       al(i, i);
-      k.issues.push_back({SorunTuru::ad, tirnakla(tc[i].name) + " dosyada " +
-                                             tirnakla(rc[i].name) + " olarak adlandırılmış"});
+      adlandirildi[i] = 1;
+      sutunSorunu[i] = {SorunTuru::ad, tirnakla(tc[i].name) + " dosyada " + tirnakla(rc[i].name) +
+                                            " olarak adlandırılmış"};
       continue;
     }
-    k.issues.push_back({SorunTuru::eksik, tirnakla(tc[i].name) + " dosyada yok"});
+    sutunSorunu[i] = {SorunTuru::eksik, tirnakla(tc[i].name) + " dosyada yok"};
+  }
+
+  // Only a column that breaks the running order of the matched columns is
+  // out of place; the ones an extra or missing column merely shifted are not.
+  std::vector<std::size_t> siradaki, konumlar;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (eslesen[i] >= 0 && !adlandirildi[i]) {
+      siradaki.push_back(i);
+      konumlar.push_back(static_cast<std::size_t>(eslesen[i]));
+    }
+  }
+  const std::vector<char> duzende = sirasiniKoruyan(siradaki, konumlar, m);
+  for (std::size_t x = 0; x < siradaki.size(); ++x) {
+    const std::size_t i = siradaki[x];
+    // A column at its own place is never out of place, whatever the run.
+    if (duzende[x] || konumlar[x] == i) continue;
+    sutunSorunu[i] = {SorunTuru::sira, tirnakla(tc[i].name) + " farklı sırada (" + std::to_string(i + 1) +
+                                           ". yerine " + std::to_string(eslesen[i] + 1) + ".)"};
+  }
+  for (auto& s : sutunSorunu) {
+    if (s) k.issues.push_back(std::move(*s));
   }
 
   // A renamed column is taken, so every free column is still unnamed here.

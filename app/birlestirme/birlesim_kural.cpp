@@ -39,7 +39,7 @@ Deger toplamHucresi(std::span<const Deger> degerler, bool yuzde) {
   double toplam = 0;
   std::size_t n = 0;
   for (const Deger& d : degerler) {
-    if (bosMu(d)) continue;
+    if (bosMu(d) || bosJeton(d)) continue;
     const std::optional<double> x = sayiOku(d);
     if (!x) return {};
     toplam += *x;

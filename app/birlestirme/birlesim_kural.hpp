@@ -31,7 +31,8 @@ lib::workbook::NumberKind ortakSayiTuru(std::span<const Deger> degerler);
 
 // A TOTAL row cell over a column's values: empty when none is filled or any
 // filled one is not a number; else the sum to 6 places, or for a percentage
-// column the mean to 4.
+// column the mean to 4. Placeholders ("-", "yok", error values) stand for
+// no value: they count nothing and never empty the total.
 Deger toplamHucresi(std::span<const Deger> degerler, bool yuzde);
 
 // Columns whose TOTAL cell stays empty whatever they hold: row numbers,

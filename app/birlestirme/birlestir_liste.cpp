@@ -2,6 +2,7 @@
 
 #include "app/birlestirme/birlesim_kural.hpp"
 #include "app/birlestirme/birlestir_ic.hpp"
+#include "app/denetim/veri_sonu.hpp"
 #include "app/metin/baslik.hpp"
 #include "app/metin/norm.hpp"
 #include "app/metin/sayi.hpp"
@@ -52,7 +53,8 @@ std::vector<GrupTablosu> listeBirlestir(std::span<const BirlesimCevabi> cevaplar
   for (std::size_t i = 0; i < cevaplar.size(); ++i) {
     if (!cevaplar[i].an) continue;
     const Analiz& an = *cevaplar[i].an;
-    for (std::size_t r = an.start; r < an.aoa.satirSayisi(); ++r) {
+    const std::size_t son = veriSonu(an);
+    for (std::size_t r = an.start; r < son; ++r) {
       std::vector<Deger> satir(n + 1);
       satir[0] = h.adlar[i];
       bool dolu = false;

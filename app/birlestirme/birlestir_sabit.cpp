@@ -23,14 +23,21 @@ struct Hucre {
 
   Deger sonuc(const Deger& sablonHucresi, bool yuzde) {
     if (degerler.empty()) return sablonHucresi;
+    // A placeholder ("-" or "yok" for zero, an error value) adds nothing and
+    // never turns a total into text; with no number at all the answers are
+    // shown as they were given.
     double toplam = 0;
+    std::size_t sayilar = 0;
     for (const Deger& d : degerler) {
+      if (bosJeton(d)) continue;
       const std::optional<double> x = sayiOku(d);
       if (!x) return birlesikMetin();
       toplam += *x;
+      ++sayilar;
     }
+    if (sayilar == 0) return birlesikMetin();
     if (yuzde) {
-      return Deger(yuvarla(toplam / static_cast<double>(degerler.size()), 4), ortakSayiTuru(degerler));
+      return Deger(yuvarla(toplam / static_cast<double>(sayilar), 4), ortakSayiTuru(degerler));
     }
     // A number the template itself carries for this code is part of the
     // total; replies repeating it were left out above, so it counts once.

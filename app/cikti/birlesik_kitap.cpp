@@ -170,7 +170,7 @@ wb::OutputWorkbook birlesikKitapModeli(const BirlesikKitapGirdisi& girdi) {
   kitap.stamp = girdi.zaman;
   std::vector<StilliSayfa> metalar;
   for (const AdliTablo& t : girdi.tablolar) {
-    const SayfaDuzeni d = excelSayfa(t.tablo, girdi.parca, girdi.mod, girdi.genislik);
+    const SayfaDuzeni d = excelSayfa(t.tablo, girdi.parca, girdi.mod, girdi.genislik, girdi.sayiSutunu);
     metalar.push_back({kitap.sheets.size(), d.meta});
     kitap.sheets.push_back(sayfaYaz(d, t.ad, kitap.styles));
   }

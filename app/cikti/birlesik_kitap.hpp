@@ -62,6 +62,7 @@ struct BirlesikKitapGirdisi {
   const SablonParca* parca = nullptr;  // none: no frame
   ExcelModu mod = ExcelModu::sablon;
   GenislikBul genislik;                // the blank form's widths by display name
+  SayiSutunu sayiSutunu;               // the form's number columns by display name
   const Tablo* takip = nullptr;        // the tracking table, with a sender list
   lib::zip::DosDateTime zaman = lib::zip::dos_date_time(1980, 1, 1, 0, 0, 0);
 };

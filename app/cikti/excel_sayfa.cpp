@@ -41,6 +41,14 @@ Deger duzelt(Tablo& hedef, const Deger& d) {
   return d;
 }
 
+// A number stored as text in a number column becomes the number; a text
+// with a percent sign stays as it is (its number would lose the percent).
+Deger sayiyaCevir(const Deger& d) {
+  if (!d.metin_mi() || d.metin().find('%') != std::string_view::npos) return d;
+  const std::optional<double> x = num(d);
+  return x ? Deger(*x) : d;
+}
+
 // A copied value whose text must outlive the table it came from.
 Deger sahiplen(Tablo& hedef, const Deger& d) {
   return d.metin_mi() ? hedef.metin(satirSonlari(d.metin())) : d;
@@ -162,6 +170,12 @@ GenislikBul genislikBul(const std::vector<std::pair<std::string, std::optional<d
   };
 }
 
+SayiSutunu sayiSutunu(std::vector<std::string> adlar) {
+  auto kume = std::make_shared<std::vector<std::string>>(std::move(adlar));
+  std::sort(kume->begin(), kume->end());
+  return [kume](std::string_view ad) { return std::binary_search(kume->begin(), kume->end(), ad, std::less<>()); };
+}
+
 double metinGen(const Tablo& tablo, std::size_t sutun) {
   std::size_t enUzun = 6;
   for (const auto& satir : tablo.satirlar) {
@@ -172,7 +186,7 @@ double metinGen(const Tablo& tablo, std::size_t sutun) {
 }
 
 SayfaDuzeni excelSayfa(const Tablo& tablo, const SablonParca* parca, ExcelModu mod,
-                       const GenislikBul& genislik) {
+                       const GenislikBul& genislik, const SayiSutunu& sayiSutunu) {
   const std::size_t W = tablo.genislik();
   SayfaDuzeni d;
   d.aoa = tablo;  // shares the table's texts and sources
@@ -182,10 +196,12 @@ SayfaDuzeni excelSayfa(const Tablo& tablo, const SablonParca* parca, ExcelModu m
 
   d.cols.reserve(W);
   const auto* baslik = tablo.satirlar.empty() ? nullptr : &tablo.satirlar.front();
+  std::vector<char> sayisal(W, 0);
   for (std::size_t c = 0; c < W; ++c) {
     std::optional<double> g;
     if (genislik && baslik && c < baslik->size()) g = genislik(gorunenMetin((*baslik)[c]));
     d.cols.push_back(g && std::isfinite(*g) ? std::round(*g) : metinGen(tablo, c));
+    if (sayiSutunu && baslik && c < baslik->size()) sayisal[c] = sayiSutunu(gorunenMetin((*baslik)[c]));
   }
 
   if (cerceve) cerceveEkle(d, cerceve->ust, cerceve->ustM, *cerceve, W, d.meta.baslik);
@@ -195,8 +211,10 @@ SayfaDuzeni excelSayfa(const Tablo& tablo, const SablonParca* parca, ExcelModu m
     const std::size_t r = d.aoa.satirlar.size();
     auto& hedef = d.aoa.satirlar.emplace_back();
     hedef.reserve(W);
+    const bool veri = i > 0 && !(!satir.empty() && satir[0].metin_mi() && satir[0].metin() == "TOPLAM");
     for (std::size_t c = 0; c < W; ++c) {
-      const Deger v = c < satir.size() ? satir[c] : Deger();
+      Deger v = c < satir.size() ? satir[c] : Deger();
+      if (veri && sayisal[c]) v = sayiyaCevir(v);
       hedef.push_back(v.bos() ? Deger("") : duzelt(d.aoa, v));
     }
     if (i == 0) {

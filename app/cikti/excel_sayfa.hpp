@@ -46,6 +46,14 @@ using GenislikBul = std::function<std::optional<double>(std::string_view ad)>;
 // first column of a name wins.
 GenislikBul genislikBul(const std::vector<std::pair<std::string, std::optional<double>>>& sutunlar);
 
+// Whether a combined-table column, by its display name, is typed as a
+// number: its data texts that the strict reader reads are written as
+// numbers, so the user's own SUM counts them.
+using SayiSutunu = std::function<bool(std::string_view ad)>;
+
+// The lookup over the display names of a form's number columns.
+SayiSutunu sayiSutunu(std::vector<std::string> adlar);
+
 // The width a column of texts needs: its longest line (at least 6) plus 2,
 // at most 45. Values count as they are shown (a date as "15.10.2025").
 double metinGen(const Tablo& tablo, std::size_t sutun);
@@ -53,6 +61,6 @@ double metinGen(const Tablo& tablo, std::size_t sutun);
 // Lays out a combined table (row 0 the header, "TOPLAM" rows its totals),
 // framed by the template parts in mode "sablon".
 SayfaDuzeni excelSayfa(const Tablo& tablo, const SablonParca* parca, ExcelModu mod,
-                       const GenislikBul& genislik);
+                       const GenislikBul& genislik, const SayiSutunu& sayiSutunu = {});
 
 }  // namespace drv

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/denetim/veri_sonu.hpp"
 #include "app/metin/norm.hpp"
 #include "app/metin/sayi.hpp"
 #include "lib/text/js_number.hpp"
@@ -22,7 +23,8 @@ void sutunDegerleri(std::span<const DenetimCevabi> cevaplar, std::uint32_t sutun
     if (cevap.an == nullptr || cevap.map == nullptr) continue;
     const auto it = cevap.map->find(sutun);
     if (it == cevap.map->end()) continue;
-    for (std::size_t r = cevap.an->start; r < cevap.an->aoa.satirSayisi(); ++r) f(cevap.an->aoa.deger(r, it->second));
+    const std::size_t son = denetimSonu(cevap);
+    for (std::size_t r = cevap.an->start; r < son; ++r) f(cevap.an->aoa.deger(r, it->second));
   }
 }
 
@@ -56,6 +58,11 @@ Deger hucre(const std::vector<Deger>& satir, std::size_t c) { return c < satir.s
 double dortBasamak(double x) { return std::floor(x * 1e4 + 0.5) / 1e4; }
 
 }  // namespace
+
+std::size_t denetimSonu(const DenetimCevabi& cevap) {
+  if (cevap.an == nullptr) return 0;
+  return cevap.sabitSatir ? cevap.an->aoa.satirSayisi() : veriSonu(*cevap.an);
+}
 
 FormTipleri etkinTipler(const std::vector<SutunTanimi>& sutunlar, const FormTipleri& tipler,
                         std::span<const DenetimCevabi> cevaplar) {
@@ -182,7 +189,8 @@ DenetimRaporu denetleHepsi(std::span<const DenetimCevabi> cevaplar, const std::v
   for (const DenetimCevabi& cevap : cevaplar) {
     if (cevap.an == nullptr || cevap.map == nullptr) continue;
     const std::string_view etiketAdi = cevap.dosya.empty() ? cevap.gonderenAd : cevap.dosya;
-    for (std::size_t r = cevap.an->start; r < cevap.an->aoa.satirSayisi(); ++r) {
+    const std::size_t son = denetimSonu(cevap);
+    for (std::size_t r = cevap.an->start; r < son; ++r) {
       bool dolu = false;
       for (std::size_t i = 0; i < sutunlar.size(); ++i) {
         const auto it = cevap.map->find(sutunlar[i].c);

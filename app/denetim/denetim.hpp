@@ -23,7 +23,13 @@ struct DenetimCevabi {
   std::string_view dosya;              // file name, may be empty
   std::string_view gonderenKod;
   std::string_view gonderenAd;
+  // A fixed-row form finds its rows by item code; a list reply's data ends
+  // at its own TOTAL row (veriSonu).
+  bool sabitSatir = false;
 };
+
+// The end (exclusive) of the rows the checks read in a reply.
+std::size_t denetimSonu(const DenetimCevabi& cevap);
 
 // The types in force for one check run: the form's types, plus sayi for a
 // free column whose replies hold only numbers (at least 3) and placeholders

@@ -153,6 +153,7 @@ Kaynak kitapKaynagi(lib::workbook::Workbook kitap) {
     s.kokSutun = sayfa.origin_column;
     s.merges = std::move(sayfa.merges);
     s.gen = std::move(sayfa.column_widths);
+    s.hatalar = std::move(sayfa.errors);
     kaynak.sayfalar.push_back(std::move(s));
   }
   return kaynak;

@@ -37,6 +37,8 @@ struct SayfaKaynak {
   std::uint32_t kokSutun = 0;
   std::vector<lib::workbook::Range> merges;
   std::vector<std::optional<double>> gen;  // characters; null when hidden or unknown
+  // Cells whose formula gave an error value (empty in `aoa`), grid coordinates.
+  std::vector<lib::workbook::ErrorCell> hatalar;
   std::vector<ParagrafOgesi> ustP;         // Word only: paragraphs before the table
   std::vector<ParagrafOgesi> altP;         // Word only: paragraphs after it
 

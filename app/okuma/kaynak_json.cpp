@@ -62,6 +62,13 @@ void sayfaYaz(lib::json::Writer& w, const Kaynak& kaynak, const SayfaKaynak& say
     w.end_array();
     w.key("kok").begin_object().key("r").value(sayfa.kokSatir).key("c").value(sayfa.kokSutun).end_object();
     if (sayfa.gorunurluk != lib::workbook::Visibility::visible) w.key("gizli").value(true);
+    if (!sayfa.hatalar.empty()) {
+      w.key("hatalar").begin_array();
+      for (const auto& h : sayfa.hatalar) {
+        w.begin_object().key("r").value(h.row).key("c").value(h.column).key("m").value(h.text).end_object();
+      }
+      w.end_array();
+    }
   }
   if (sayfa.birlesik) {
     w.key("birlesik").value(true).key("kaynaklar").begin_array();
@@ -114,6 +121,30 @@ std::pair<std::uint32_t, std::uint32_t> konumOku(lib::json::Reader& r) {
     }
   }
   return konum;
+}
+
+// [{"r":…,"c":…,"m":"#DIV/0!"}]
+void hatalarOku(lib::json::Reader& r, SayfaKaynak& sayfa) {
+  bekle(r, Token::begin_array);
+  for (Token t = r.next(); t != Token::end_array; t = r.next()) {
+    if (t != Token::begin_object) bozuk();
+    lib::workbook::ErrorCell h;
+    for (Token k = r.next(); k != Token::end_object; k = r.next()) {
+      if (k != Token::key) bozuk();
+      const std::string alan(r.text());
+      if (alan == "r") {
+        h.row = sayiOkuJson(r);
+      } else if (alan == "c") {
+        h.column = sayiOkuJson(r);
+      } else if (alan == "m") {
+        bekle(r, Token::string);
+        h.text = std::string(r.text()).substr(0, 32);
+      } else {
+        r.skip(r.next());
+      }
+    }
+    if (sayfa.hatalar.size() < lib::workbook::max_error_cells) sayfa.hatalar.push_back(std::move(h));
+  }
 }
 
 void izgaraOku(lib::json::Reader& r, Kaynak& kaynak, SayfaKaynak& sayfa) {
@@ -200,6 +231,8 @@ SayfaKaynak sayfaOku(lib::json::Reader& r, Kaynak& kaynak) {
       }
     } else if (alan == "kok") {
       std::tie(s.kokSatir, s.kokSutun) = konumOku(r);
+    } else if (alan == "hatalar") {
+      hatalarOku(r, s);
     } else if (alan == "kaynaklar") {
       bekle(r, Token::begin_array);
       for (Token k = r.next(); k != Token::end_array; k = r.next()) {

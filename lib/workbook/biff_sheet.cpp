@@ -62,6 +62,7 @@ class SheetReader {
     sheet.origin_row = built.origin_row;
     sheet.origin_column = built.origin_column;
     sheet.merges = merges_in_grid(merges_, built.origin_row, built.origin_column);
+    sheet.errors = errors_in_grid(std::move(errors_), built.origin_row, built.origin_column);
     const std::size_t columns = sheet.grid.column_count();
     sheet.column_widths.resize(columns);
     for (std::size_t c = 0; c < columns; ++c) {
@@ -153,7 +154,11 @@ class SheetReader {
       }
       case record::bool_err:
         need(r, 8);
-        if (p[7] == 0) set(p, Cell::of_boolean(p[6] != 0));  // error values stay empty
+        if (p[7] == 0) {
+          set(p, Cell::of_boolean(p[6] != 0));
+        } else {
+          error(p, p[6]);  // error values stay empty
+        }
         break;
       case record::formula: formula(r); break;
       case record::string: {
@@ -169,6 +174,10 @@ class SheetReader {
       case record::col_info: col_info(r.body); break;
       default: break;
     }
+  }
+
+  void error(const std::uint8_t* p, std::uint8_t code) {
+    if (errors_.size() < max_error_cells) errors_.push_back({load_u16le(p), load_u16le(p + 2), std::string(error_code_text(code))});
   }
 
   void set(const std::uint8_t* p, const Cell& cell) {
@@ -193,6 +202,7 @@ class SheetReader {
         pending_column_ = load_u16le(p + 2);
         break;
       case 1: set(p, Cell::of_boolean(result[2] != 0)); break;
+      case 2: error(p, result[2]); break;
       default: break;
     }
   }
@@ -232,6 +242,7 @@ class SheetReader {
   bool pending_string_ = false;
   std::uint32_t pending_row_ = 0, pending_column_ = 0;
   std::vector<Range> merges_;
+  std::vector<ErrorCell> errors_;
   std::array<std::optional<double>, k_columns> widths_{};
   std::size_t col_infos_ = 0;
 };

@@ -217,6 +217,7 @@ class ContentReader {
     const std::uint64_t repeat = repeat_count(xml_, "table:number-rows-repeated");
     row_cells_.clear();
     row_merges_.clear();
+    row_errors_.clear();
     column_ = 0;
     const std::size_t depth = xml_.depth();
     for (Token t; (t = xml_.next()) != Token::end || xml_.depth() >= depth;) {
@@ -237,6 +238,7 @@ class ContentReader {
     for (std::uint64_t i = 0; !empty && i < count; ++i) {
       const auto r = static_cast<std::uint32_t>(row_ + i);
       for (const Placed& p : row_cells_) out_.set(r, p.column, p.cell);
+      for (const ErrorCell& e : row_errors_) out_.error(r, e.column, e.text);
       for (const Range& m : row_merges_) {
         Range range = m;
         range.first_row = r;
@@ -265,6 +267,9 @@ class ContentReader {
     }
     const bool spanned = span_columns > 1 || span_rows > 1;
     const std::uint64_t count = std::min(repeat, sheet_columns - column_);
+    for (std::uint64_t i = 0; error_ && !text_.empty() && i < count && row_errors_.size() < max_error_cells; ++i) {
+      row_errors_.push_back({0, static_cast<std::uint32_t>(column_ + i), text_.substr(0, 32)});
+    }
     // Empty cells only move the column on.
     for (std::uint64_t i = 0; (spanned || !cell.is_empty()) && i < count; ++i) {
       const auto c = static_cast<std::uint32_t>(column_ + i);
@@ -287,7 +292,8 @@ class ContentReader {
     error_ = false;
     text_fallback_ = false;
     string_value_.clear();
-    // Formula errors carry their text ("#DIV/0!") as a string: they read as empty.
+    // Formula errors carry their text ("#DIV/0!") as a string: they read as
+    // empty, and the sheet names them.
     if (xml_.attribute("calcext:value-type").value_or("") == "error") {
       error_ = true;
       return Cell{};
@@ -431,6 +437,7 @@ class ContentReader {
   std::string scratch_, text_, string_value_;
   std::vector<Placed> row_cells_;
   std::vector<Range> row_merges_;  // first_row 0, last_row the extra rows spanned
+  std::vector<ErrorCell> row_errors_;  // the row's error cells, their row left 0
   std::uint64_t row_ = 0, column_ = 0, column_decl_ = 0;
   bool error_ = false;
   bool text_fallback_ = false;

@@ -28,6 +28,12 @@ void SheetCollector::add_column(const ColumnInfo& info) {
   columns_.push_back(info);
 }
 
+void SheetCollector::add_error(std::uint32_t row, std::uint32_t column, std::string_view text) {
+  if (errors_.size() >= max_error_cells) return;
+  // Error values are short codes; anything longer is not one.
+  errors_.push_back({row, column, std::string(text.substr(0, 32))});
+}
+
 Sheet SheetCollector::finish(std::string name, Visibility visibility) {
   auto built = cells.build();
   Sheet sheet;
@@ -37,6 +43,8 @@ Sheet SheetCollector::finish(std::string name, Visibility visibility) {
   sheet.origin_row = built.origin_row;
   sheet.origin_column = built.origin_column;
   sheet.merges = merges_in_grid(merges_, built.origin_row, built.origin_column);
+  sheet.errors = errors_in_grid(std::move(errors_), built.origin_row, built.origin_column);
+  errors_.clear();
 
   // One sweep over the grid columns and the ranges sorted by their start:
   // the latest-starting range that covers a column gives its width.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lib/workbook/grid.hpp"
@@ -36,6 +37,7 @@ class SheetCollector {
 
   void add_merge(const Range& range);
   void add_column(const ColumnInfo& info);
+  void add_error(std::uint32_t row, std::uint32_t column, std::string_view text);
   Sheet finish(std::string name, Visibility visibility);
 
   GridBuilder cells;
@@ -43,6 +45,7 @@ class SheetCollector {
  private:
   std::vector<Range> merges_;
   std::vector<ColumnInfo> columns_;
+  std::vector<ErrorCell> errors_;
 };
 
 // How many cells the next sheet may hold once `used` cells are read.

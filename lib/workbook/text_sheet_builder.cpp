@@ -36,6 +36,10 @@ void SheetBuilder::merge(const Range& range) {
   sheet_.merges.push_back(range);
 }
 
+void SheetBuilder::error(std::uint32_t row, std::uint32_t column, std::string_view text) {
+  if (sheet_.errors.size() < max_error_cells) sheet_.errors.push_back({row, column, std::string(text)});
+}
+
 void SheetBuilder::columns(std::uint32_t first, std::uint32_t count, std::optional<double> width) {
   if (count == 0) return;
   if (!columns_.empty() && !columns_.back().width && !width &&
@@ -58,6 +62,7 @@ void SheetBuilder::end() {
   sheet_.origin_row = built.origin_row;
   sheet_.origin_column = built.origin_column;
   sheet_.merges = merges_in_grid(sheet_.merges, built.origin_row, built.origin_column);
+  sheet_.errors = errors_in_grid(std::move(sheet_.errors), built.origin_row, built.origin_column);
 
   // Widths per grid column from the runs; the runs are in order, so one walk.
   const std::size_t count = sheet_.grid.column_count();

@@ -21,6 +21,8 @@ class SheetBuilder {
   void begin(std::string name, Visibility visibility = Visibility::visible);
   void set(std::uint32_t row, std::uint32_t column, const Cell& cell) { grid_.set(row, column, cell); }
   void merge(const Range& range);
+  // A cell holding an error value, kept beside the grid.
+  void error(std::uint32_t row, std::uint32_t column, std::string_view text);
   // Widths in characters of `count` columns from `first` (null: unknown or
   // hidden); columns must arrive left to right.
   void columns(std::uint32_t first, std::uint32_t count, std::optional<double> width);

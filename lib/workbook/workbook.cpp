@@ -97,4 +97,30 @@ std::vector<Range> merges_in_grid(const std::vector<Range>& sheet_merges,
   return out;
 }
 
+std::vector<ErrorCell> errors_in_grid(std::vector<ErrorCell> sheet_errors, std::uint32_t origin_row,
+                                      std::uint32_t origin_column) {
+  std::vector<ErrorCell> out;
+  out.reserve(sheet_errors.size());
+  for (ErrorCell& e : sheet_errors) {
+    if (e.row < origin_row || e.column < origin_column) continue;
+    e.row -= origin_row;
+    e.column -= origin_column;
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+std::string_view error_code_text(std::uint8_t code) noexcept {
+  switch (code) {
+    case 0x00: return "#NULL!";
+    case 0x07: return "#DIV/0!";
+    case 0x0F: return "#VALUE!";
+    case 0x17: return "#REF!";
+    case 0x1D: return "#NAME?";
+    case 0x24: return "#NUM!";
+    case 0x2A: return "#N/A";
+    default: return "#ERROR!";
+  }
+}
+
 }  // namespace lib::workbook

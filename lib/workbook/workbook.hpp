@@ -20,6 +20,17 @@ struct Range {
   std::uint32_t first_row = 0, first_column = 0, last_row = 0, last_column = 0;
 };
 
+// A cell holding a spreadsheet error value ("#DIV/0!", "#VALUE!"): the grid
+// keeps it empty, the sheet names it here so that callers can tell the
+// sender which of their formulas failed.
+struct ErrorCell {
+  std::uint32_t row = 0, column = 0;
+  std::string text;
+};
+
+// Error cells kept per sheet; more say nothing new and only cost memory.
+inline constexpr std::size_t max_error_cells = 10'000;
+
 // One sheet as every reader delivers it.
 //
 // Coordinates: the grid starts at the used range's top-left cell, which sits
@@ -35,6 +46,8 @@ struct Sheet {
   std::vector<Range> merges;
   // Per grid column: width in characters, null when hidden or not given.
   std::vector<std::optional<double>> column_widths;
+  // Cells holding an error value, in grid coordinates (like the merges).
+  std::vector<ErrorCell> errors;
 };
 
 struct Workbook {
@@ -89,6 +102,14 @@ Workbook read_text_workbook(std::string_view text, const ReadLimits& limits = {}
 std::optional<double> column_width(std::optional<double> characters,
                                    std::optional<double> pixels,
                                    std::optional<double> plain, bool hidden);
+
+// Moves sheet-coordinate error cells into grid coordinates, dropping those
+// above or left of the origin.
+std::vector<ErrorCell> errors_in_grid(std::vector<ErrorCell> sheet_errors, std::uint32_t origin_row,
+                                      std::uint32_t origin_column);
+
+// The text of a binary error code (BIFF and XLSB): 0x07 "#DIV/0!", ….
+std::string_view error_code_text(std::uint8_t code) noexcept;
 
 // Moves sheet-coordinate merges into grid coordinates: ranges wholly above
 // or left of the origin are dropped, others clipped at it.

@@ -239,8 +239,13 @@ class SheetReader {
         if (fields.u8(flag)) value = Cell::of_boolean(flag != 0);
         break;
       }
-      default:  // errors read as empty
+      default: {  // errors read as empty; the sheet names them
+        std::uint8_t code = 0;
+        if (type == cell_error || type == formula_error) {
+          if (fields.u8(code)) out_.add_error(row_, column, error_code_text(code));
+        }
         break;
+      }
     }
     if (is_number) {
       const ooxml::XfFormat xf = context_.formats.at(style);

@@ -361,6 +361,7 @@ class SheetReader {
         break;
       }
       case CellType::error:
+        if (has_value_) out_.add_error(cell_row_, cell_column_, value_);
         break;
       case CellType::date: {
         ooxml::IsoDate date;

@@ -8,6 +8,7 @@
 
 #include "app/metin/norm.hpp"
 #include "lib/workbook/grid.hpp"
+#include "tests/birlestirme/okul_dosyalari.hpp"
 
 namespace drv {
 namespace {
@@ -79,16 +80,32 @@ TEST(Compare, NamesEveryDifference) {
        {"Okul Adı", "Telefon", "Adı Soyadı"},
        {},
        true},
+      // Of two swapped columns one breaks the order; one note names it.
       {"two columns swapped",
        {"Okul Adı", "Kız", "Erkek", "Toplam"},
        {"Okul Adı", "Erkek", "Kız", "Toplam"},
-       {"\"Kız\" farklı sırada (2. yerine 3.)", "\"Erkek\" farklı sırada (3. yerine 2.)"},
+       {"\"Erkek\" farklı sırada (3. yerine 2.)"},
        true},
+      // Shifted columns keep their order: only the inserted one is named.
       {"inserted column shifts the rest",
        {"Okul Adı", "Kız", "Erkek"},
        {"Okul Adı", "Sınıf", "Kız", "Erkek"},
-       {"\"Kız\" farklı sırada (2. yerine 3.)", "\"Erkek\" farklı sırada (3. yerine 4.)",
-        "Dosyada fazladan \"Sınıf\" var"},
+       {"Dosyada fazladan \"Sınıf\" var"},
+       true},
+      {"column inserted in front",
+       {"Okul Adı", "Kız", "Erkek", "Toplam"},
+       {"Sıra", "Okul Adı", "Kız", "Erkek", "Toplam"},
+       {"Dosyada fazladan \"Sıra\" var"},
+       true},
+      {"missing column shifts the rest back",
+       {"Okul Adı", "Kız", "Erkek", "Toplam"},
+       {"Okul Adı", "Erkek", "Toplam"},
+       {"\"Kız\" dosyada yok"},
+       true},
+      {"one column moved to the end among shifted ones",
+       {"Okul Adı", "Kız", "Erkek", "Toplam", "Derslik"},
+       {"Sıra", "Okul Adı", "Erkek", "Toplam", "Derslik", "Kız"},
+       {"\"Kız\" farklı sırada (2. yerine 6.)", "Dosyada fazladan \"Sıra\" var"},
        true},
       {"renamed column with the same column count waits",
        {"Okul Adı", "Kız", "Not"},
@@ -111,14 +128,13 @@ TEST(Compare, NamesEveryDifference) {
       {"near-duplicate column is not an extra",
        {"Ad Soyad", "Telefon"},
        {"Ad Soyad", "Adı Soyadı", "Telefon"},
-       {"\"Telefon\" farklı sırada (2. yerine 3.)"},
+       {},
        true},
       // Under a two-row header the last part may match on its own.
       {"sub-header part matches",
        {"Okul Adı", "Öğrenci Sayısı / Kız", "Öğrenci Sayısı / Erkek"},
        {"Okul Adı", "Erkek", "Kız"},
-       {"\"Öğrenci Sayısı / Kız\" farklı sırada (2. yerine 3.)",
-        "\"Öğrenci Sayısı / Erkek\" farklı sırada (3. yerine 2.)"},
+       {"\"Öğrenci Sayısı / Erkek\" farklı sırada (3. yerine 2.)"},
        true},
       // Five columns need two matches: one is a wrong file, two is not.
       {"wrong file below 40 percent",
@@ -152,12 +168,11 @@ TEST(Compare, MapsGridColumnsAndCountsPositionsInColumns) {
   const Karsilastirma k = compare(sablon, cevap, bosHafiza);
   EXPECT_EQ(k.map, (SutunHaritasi{{2, 1}, {3, 5}, {4, 3}, {5, 7}}));
   EXPECT_EQ(metinler(k.issues),
-            (std::vector<std::string>{"\"Kız\" farklı sırada (2. yerine 3.)",
-                                      "\"Erkek\" farklı sırada (3. yerine 2.)",
+            (std::vector<std::string>{"\"Erkek\" farklı sırada (3. yerine 2.)",
                                       "\"Not\" dosyada \"Açıklama\" olarak adlandırılmış"}));
   ASSERT_EQ(k.engel().size(), 1u);
   EXPECT_EQ(k.engel()[0]->tur, SorunTuru::ad);
-  EXPECT_EQ(k.notlar().size(), 2u);
+  EXPECT_EQ(k.notlar().size(), 1u);
   EXPECT_FALSE(k.ok);
 }
 
@@ -187,18 +202,26 @@ TEST(Compare, SearchPrefersTheColumnNearTheRunningOffset) {
                             sutunlar({"Kız", "Okul Adı", "Erkek", "Sınıf", "Kız"}), bosHafiza);
   EXPECT_EQ(k.map, (SutunHaritasi{{0, 1}, {1, 2}, {2, 4}}));
   EXPECT_EQ(metinler(k.issues),
-            (std::vector<std::string>{"\"Okul Adı\" farklı sırada (1. yerine 2.)",
-                                      "\"Erkek\" farklı sırada (2. yerine 3.)",
-                                      "\"Kız\" farklı sırada (3. yerine 5.)",
-                                      "Dosyada fazladan \"Sınıf\" var"}));
+            (std::vector<std::string>{"Dosyada fazladan \"Sınıf\" var"}));
 
   // At equal distance a close name beats a matching sub-header part.
   k = compare(sutunlar({"Okul Adı", "Erkek", "Sayı / Kız"}),
               sutunlar({"Okul Adı", "Kız", "Sınıf", "Sayı / Kız"}), bosHafiza);
   EXPECT_EQ(k.map, (SutunHaritasi{{0, 0}, {2, 3}}));
   EXPECT_EQ(metinler(k.issues),
-            (std::vector<std::string>{"\"Erkek\" dosyada yok", "\"Sayı / Kız\" farklı sırada (3. yerine 4.)",
-                                      "Dosyada fazladan \"Kız\" var", "Dosyada fazladan \"Sınıf\" var"}));
+            (std::vector<std::string>{"\"Erkek\" dosyada yok", "Dosyada fazladan \"Kız\" var",
+                                      "Dosyada fazladan \"Sınıf\" var"}));
+}
+
+TEST(Compare, AColumnAReplyPutInFrontIsItsOnlyNote) {
+  // Seven form columns shifted right by the school's own "Kurum Kodu".
+  const BirlesimSablonu form = test::okulFormu("liste_form.xlsx");
+  const BirlesimCevabi cevap = test::okulCevabi(form, "liste_ek_sutun.xlsx", {});
+  const Karsilastirma k = compare(*form.an, *cevap.an, bosHafiza);
+  EXPECT_EQ(metinler(k.issues), (std::vector<std::string>{"Dosyada fazladan \"Kurum Kodu\" var"}));
+  EXPECT_TRUE(k.ok);
+  EXPECT_EQ(k.map.size(), 7u);
+  for (const auto& [t, c] : k.map) EXPECT_EQ(c, t + 1);
 }
 
 // A reply whose title line was taken for the header; its real header sits

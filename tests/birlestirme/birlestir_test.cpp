@@ -66,11 +66,12 @@ TEST(Birlestir, FixedRowFormSumsAveragesAndJoinsPerCode) {
   EXPECT_EQ(tablolar.back().grup, TUM_GONDERENLER);
 
   // The template's own 3 for 2.1 counts once beside A's 4; B repeating it adds
-  // nothing; 2.2, never touched, keeps its 10.
+  // nothing; 2.2, never touched, keeps its 10. A's "yok" for 1.2 adds nothing
+  // to B's 3; beside a real text ("var") it is shown as given.
   EXPECT_EQ(metinler(grup(tablolar, TUM_GONDERENLER)),
             (Metinler{{"Kod", "Açıklama", "Sayı", "Başarı Oranı", "Durum", "Cevap veren okul"},
                       {"1.1", "Öğrenci", "12", "85", "A Okulu: var | B Okulu: yok", "2"},
-                      {"1.2", "Öğretmen", "A Okulu: yok | B Okulu: 3", "", "", "2"},
+                      {"1.2", "Öğretmen", "3", "", "", "2"},
                       {"2.1", "Derslik", "7", "", "", "1"},
                       {"2.2", "Kütüphane", "10", "", "", "0"}}));
   EXPECT_EQ(metinler(grup(tablolar, "ortaokul")),
@@ -160,7 +161,11 @@ TEST(Birlestir, TotalCellRule) {
       {{Deger("1.234,5"), Deger(10), Deger()}, false, "1244.5"},
       {{Deger(0.1), Deger(0.2)}, false, "0.3"},
       {{Deger(1), Deger(2), Deger(2)}, true, "1.6667"},
-      {{Deger(1), metin}, false, ""},
+      // Placeholders count nothing and never empty the total; a real text does.
+      {{Deger(1), metin, Deger("-"), Deger("#DIV/0!")}, false, "1"},
+      {{Deger(80), Deger("—"), Deger(90)}, true, "85"},
+      {{metin, Deger("-")}, false, ""},
+      {{Deger(1), Deger("on iki")}, false, ""},
       {{Deger(), Deger("  ")}, false, ""},
   };
   for (const Durum& d : durumlar) EXPECT_EQ(metne(toplamHucresi(d.degerler, d.yuzde)), d.sonuc);

@@ -14,6 +14,7 @@
 #include "app/okuma/gelen_ad.hpp"
 #include "app/okuma/toplu_ac.hpp"
 #include "app/workspace/alim/dosya_ekle.hpp"
+#include "app/workspace/alim/dosya_listesi.hpp"
 #include "app/workspace/alim/sablon_koy.hpp"
 #include "app/workspace/indirme/indir.hpp"
 #include "app/workspace/indirme/toplu_ozet.hpp"
@@ -133,7 +134,7 @@ void yaz(const std::string& yol, const std::vector<std::uint8_t>& bayt) {
   }
 }
 
-std::string dosyaSatiri(const drv::Cevap& c, bool listeVar) {
+std::string dosyaSatiri(const drv::Yazi& yazi, const drv::Cevap& c, bool listeVar) {
   std::string satir = drv::metinAlani(c.alanlar, "dosya");
   satir.append("\t").append(drv::durumRozeti(c, listeVar)).append("\t");
   const auto okul = c.alanlar.find("okul");
@@ -153,6 +154,7 @@ std::string dosyaSatiri(const drv::Cevap& c, bool listeVar) {
       !sorunlar->empty() && sorunlar->front().is_string()) {
     satir.append("\t").append(sorunlar->front().get<std::string>());
   }
+  if (const std::string formul = drv::cevapFormulNotu(yazi, c); !formul.empty()) satir.append("\t").append(formul);
   return satir;
 }
 
@@ -188,7 +190,7 @@ int birlestirKomutu(const std::vector<std::string>& argumanlar) {
 
   const drv::Yazi& sonuc = calisma.yazilar[0];
   const drv::TopluOzet ozet = drv::topluOzet(calisma, sonuc, atlananlar.size());
-  for (const drv::Cevap& c : sonuc.cevaplar) std::cout << dosyaSatiri(c, ozet.listeVar) << '\n';
+  for (const drv::Cevap& c : sonuc.cevaplar) std::cout << dosyaSatiri(sonuc, c, ozet.listeVar) << '\n';
   for (const std::string& a : atlananlar) std::cout << a << '\n';
   std::cout << drv::topluOzetSatiri(ozet, drv::etiket(drv::Etiket::sayim, s.birim)) << '\n';
 

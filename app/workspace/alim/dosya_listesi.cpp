@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "app/denetim/formul_hatasi.hpp"
 #include "app/workspace/indirme/birlesim_cevaplari.hpp"
 #include "app/workspace/indirme/toplu_ozet.hpp"
 
@@ -51,6 +52,17 @@ std::string durumMetni(const DosyaSatiri& s, const Cevap& c, bool listeVar, bool
 
 }  // namespace
 
+std::string cevapFormulNotu(const Yazi& yazi, const Cevap& cevap) {
+  if (!yazi.tpl || !cevap.kaynak || !cevap.an) return {};
+  const std::string& durum = metinAlani(cevap.alanlar, "durum");
+  if (durum != "OK" && durum != "BOZUK") return {};
+  for (const SayfaKaynak& sayfa : cevap.kaynak->sayfalar) {
+    if (!cevap.an->aoa.uzerinde(sayfa.aoa, cevap.kaynak->metinler)) continue;
+    return formulHatasiNotu(formulHatalari(sayfa, *yazi.tpl, *cevap.an, cevapHaritasi(cevap)));
+  }
+  return {};
+}
+
 std::vector<DosyaSatiri> dosyaSatirlari(const Calisma& calisma, const Yazi& yazi) {
   const bool listeVar = gonderenListesiVar(calisma, yazi);
   const bool formsuz = bayrakAlani(yazi.alanlar, "formsuz");
@@ -84,6 +96,7 @@ std::vector<DosyaSatiri> dosyaSatirlari(const Calisma& calisma, const Yazi& yazi
         }
       }
     }
+    if (std::string formul = cevapFormulNotu(yazi, c); !formul.empty()) s.sorunlar.push_back(std::move(formul));
     s.rozet = durumRozeti(c, listeVar);
     s.dikkat = s.durum != "OK" || (listeVar && s.gonderenKod.empty());
     const std::size_t kardes = s.gonderenKod.empty() ? 0 : birlesen[s.gonderenKod];

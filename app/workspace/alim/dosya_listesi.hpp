@@ -30,6 +30,10 @@ struct DosyaSatiri {
 
 std::vector<DosyaSatiri> dosyaSatirlari(const Calisma& calisma, const Yazi& yazi);
 
+// "Formül hatası: D12 (#DEĞER!)" for a read reply whose mapped data cells
+// hold formula errors (their values are missing from every sum); "" else.
+std::string cevapFormulNotu(const Yazi& yazi, const Cevap& cevap);
+
 // "Neden: …" of a waiting file: its first three issues without the leading
 // waiting note, or "sütun adları ya da sırası farklı" when none.
 std::string bekleyenNedeni(const DosyaSatiri& satir);

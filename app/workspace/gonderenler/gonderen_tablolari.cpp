@@ -7,6 +7,7 @@
 
 #include "app/birlestirme/takip.hpp"
 #include "app/gonderen/birim.hpp"
+#include "app/workspace/alim/dosya_listesi.hpp"
 #include "app/workspace/gonderenler/gelen_birimler.hpp"
 #include "app/workspace/indirme/birlesim_cevaplari.hpp"
 
@@ -39,10 +40,12 @@ std::string notlar(const Yazi& yazi, const std::vector<std::size_t>& cevaplar) {
     const Tree& a = yazi.cevaplar[i].alanlar;
     if (metinAlani(a, "durum") != "OK") continue;
     const auto sorunlar = a.find("issues");
-    if (sorunlar == a.end() || !sorunlar->is_array()) continue;
-    for (const Tree& s : *sorunlar) {
-      if (s.is_string() && std::find(n.begin(), n.end(), s.get<std::string>()) == n.end()) n.push_back(s.get<std::string>());
+    if (sorunlar != a.end() && sorunlar->is_array()) {
+      for (const Tree& s : *sorunlar) {
+        if (s.is_string() && std::find(n.begin(), n.end(), s.get<std::string>()) == n.end()) n.push_back(s.get<std::string>());
+      }
     }
+    if (std::string formul = cevapFormulNotu(yazi, yazi.cevaplar[i]); !formul.empty()) n.push_back(std::move(formul));
   }
   return birlesik(n, " ; ");
 }

@@ -6,6 +6,7 @@
 #include "app/cikti/docx_yaz.hpp"
 #include "app/cikti/excel_sayfa.hpp"
 #include "app/cikti/sablon_parca.hpp"
+#include "app/denetim/tipler.hpp"
 #include "app/workspace/gonderenler/gonderen_tablolari.hpp"
 #include "app/workspace/indirme/birlesim_cevaplari.hpp"
 #include "app/workspace/indirme/hesapla.hpp"
@@ -65,6 +66,21 @@ GenislikBul genislikler(const Calisma& calisma, const Yazi& yazi, const std::opt
   return genislikBul(sutunlar);
 }
 
+// The display names of the columns the form types as numbers. Identity and
+// code columns carry other types, so their texts stay texts.
+SayiSutunu sayiSutunlari(const Calisma& calisma, const Yazi& yazi) {
+  std::vector<std::string> adlar;
+  const auto tipler = yazi.alanlar.find("tipler");
+  if (tipler != yazi.alanlar.end() && tipler->is_object()) {
+    for (const YerlesimSutunu& s : yerlesimSutunlari(calisma, yazi)) {
+      if (!s.ek && metinAlani(*tipler, std::to_string(s.sutun.c).c_str()) == tipAnahtari(Tip::sayi)) {
+        adlar.push_back(s.sutun.name);
+      }
+    }
+  }
+  return sayiSutunu(std::move(adlar));
+}
+
 std::string taban(const Yazi& yazi) { return dosyaAdi(metinAlani(yazi.alanlar, "konu")); }
 
 }  // namespace
@@ -80,6 +96,7 @@ IndirilecekDosya birlesikKitapIndir(const Calisma& calisma, const Yazi& yazi, st
   girdi.parca = parca ? &*parca : nullptr;
   girdi.mod = h.cokTablo ? ExcelModu::tablo : excelModu(secenek(yazi, "excel"), yazi.tplKaynak.get());
   girdi.genislik = genislikler(calisma, yazi, parca);
+  girdi.sayiSutunu = sayiSutunlari(calisma, yazi);
   girdi.takip = liste ? &takipTablosu : nullptr;
   IndirilecekDosya dosya{asciiAd(birlesikExcelAdi(taban(yazi))), birlesikKitap(girdi)};
   if (not_ != nullptr && liste && !bayrakAlani(yazi.alanlar, "formsuz")) {
