@@ -58,18 +58,20 @@ std::string kurumsuzDosyaMesaji(std::size_t sayi) {
   return std::to_string(sayi).append(" dosyanın kurumu seçilmedi, birleştirmeye alınmadı.");
 }
 
-std::vector<AdliTablo> yazilacakTablolar(const std::vector<GrupTablosu>& tablolar, bool cokTablo,
+std::vector<AdliTablo> yazilacakTablolar(std::vector<GrupTablosu> tablolar, bool cokTablo,
                                          bool turluGonderenVar, BirimTuru tur, bool word) {
   std::vector<AdliTablo> out;
   if (!cokTablo && !turluGonderenVar) {
-    for (const GrupTablosu& g : tablolar) {
+    for (GrupTablosu& g : tablolar) {
       if (g.grup != TUM_GONDERENLER) continue;
-      out.push_back({word ? grupAd(g.grup, tur) : std::string(BIRLESIK_TABLO), g.tablo});
+      out.push_back({word ? grupAd(g.grup, tur) : std::string(BIRLESIK_TABLO), std::move(g.tablo)});
       break;
     }
     return out;
   }
-  for (const GrupTablosu& g : tablolar) out.push_back({cokTablo ? g.grup : grupAd(g.grup, tur), g.tablo});
+  for (GrupTablosu& g : tablolar) {
+    out.push_back({cokTablo ? g.grup : grupAd(g.grup, tur), std::move(g.tablo)});
+  }
   return out;
 }
 

@@ -34,8 +34,9 @@ struct AdliTablo {
 // form whose senders have no school type writes only its all-senders table,
 // as "Birleşik Tablo" in a workbook (`word` false) or under the group name in
 // Word; otherwise every table, the all-senders one named by the unit type
-// and a multi-table form's tables by their own names.
-std::vector<AdliTablo> yazilacakTablolar(const std::vector<GrupTablosu>& tablolar, bool cokTablo,
+// and a multi-table form's tables by their own names. The tables are moved
+// in, not copied: a combined table can hold thousands of rows.
+std::vector<AdliTablo> yazilacakTablolar(std::vector<GrupTablosu> tablolar, bool cokTablo,
                                          bool turluGonderenVar, BirimTuru tur, bool word);
 
 // The form's Excel option: "tablo" or anything else as "sablon"; a blank form

@@ -52,9 +52,12 @@ std::string satirMetni(const std::vector<Deger>& satir) {
   return out;
 }
 
-void tabloYaz(std::string& out, const Tablo& tablo, const Sayfa& sayfa) {
+// Row by row into the entry: a table of thousands of rows never exists as
+// one text.
+void tabloYaz(lib::zip::TextEntry& belge, const Tablo& tablo, const Sayfa& sayfa) {
   const std::size_t W = tablo.genislik();
   if (W == 0) return;
+  std::string& out = belge.text();
   const std::string kenar = " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>";
   out += "<w:tbl><w:tblPr><w:tblW w:w=\"5000\" w:type=\"pct\"/><w:tblBorders>";
   for (const char* yan : {"top", "left", "bottom", "right", "insideH", "insideV"}) {
@@ -80,11 +83,13 @@ void tabloYaz(std::string& out, const Tablo& tablo, const Sayfa& sayfa) {
       out += "</w:p></w:tc>";
     }
     out += "</w:tr>";
+    belge.spill();
   }
   out += "</w:tbl>";
 }
 
-void parcaYaz(std::string& out, const WordParcasi& p, const Sayfa& sayfa) {
+void parcaYaz(lib::zip::TextEntry& belge, const WordParcasi& p, const Sayfa& sayfa) {
+  std::string& out = belge.text();
   const SablonParca* sp = p.parca;
   if (sp && sp->word) {
     for (const ParagrafOgesi& u : sp->ustP) out += guvenliParagraf(u);
@@ -92,7 +97,7 @@ void parcaYaz(std::string& out, const WordParcasi& p, const Sayfa& sayfa) {
     for (const auto& satir : sp->ust.satirlar) out += paragraf(satirMetni(satir), true, true);
   }
   out += paragraf(p.ad, true, false);
-  tabloYaz(out, p.tablo, sayfa);
+  tabloYaz(belge, p.tablo, sayfa);
   if (!sp) return;
   if (sp->word ? !sp->altP.empty() : !sp->alt.satirlar.empty()) {
     out += "<w:p/>";
@@ -104,16 +109,16 @@ void parcaYaz(std::string& out, const WordParcasi& p, const Sayfa& sayfa) {
   }
 }
 
-std::string belgeXml(const std::vector<WordParcasi>& parcalar) {
+void belgeYaz(lib::zip::TextEntry& belge, const std::vector<WordParcasi>& parcalar) {
   std::size_t W = 0;
   for (const WordParcasi& p : parcalar) W = std::max(W, p.tablo.genislik());
   const Sayfa sayfa = sayfaDuzeni(W);
 
-  std::string out(k_bildirim);
-  out.append("<w:document xmlns:w=\"").append(k_w).append("\"><w:body>");
+  std::string& out = belge.text();
+  out.append(k_bildirim).append("<w:document xmlns:w=\"").append(k_w).append("\"><w:body>");
   for (std::size_t i = 0; i < parcalar.size(); ++i) {
     if (i > 0) out += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>";
-    parcaYaz(out, parcalar[i], sayfa);
+    parcaYaz(belge, parcalar[i], sayfa);
   }
   // Word wants a paragraph after a final table.
   out += "<w:p/><w:sectPr><w:pgSz w:w=\"" + std::to_string(sayfa.genislik) + "\" w:h=\"" +
@@ -122,7 +127,6 @@ std::string belgeXml(const std::vector<WordParcasi>& parcalar) {
   const std::string k = std::to_string(sayfa.kenar), b = std::to_string(sayfa.ustBilgi);
   out += "/><w:pgMar w:top=\"" + k + "\" w:right=\"" + k + "\" w:bottom=\"" + k + "\" w:left=\"" + k +
          "\" w:header=\"" + b + "\" w:footer=\"" + b + "\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>";
-  return out;
 }
 
 // The document defaults, "Normal", and the table cells' paragraph styles:
@@ -192,7 +196,9 @@ std::vector<std::uint8_t> docxBytes(const std::vector<WordParcasi>& parcalar, li
   lib::zip::Writer zip(zaman, lib::zip::Method::deflated);
   zip.add("[Content_Types].xml", bildirim + std::string(k_icerik_turleri));
   zip.add("_rels/.rels", bildirim + std::string(k_paket_iliskileri));
-  zip.add("word/document.xml", belgeXml(parcalar));
+  lib::zip::TextEntry belge(zip, "word/document.xml");
+  belgeYaz(belge, parcalar);
+  belge.close();
   zip.add("word/_rels/document.xml.rels", bildirim + std::string(k_belge_iliskileri));
   std::size_t W = 0;
   for (const WordParcasi& p : parcalar) W = std::max(W, p.tablo.genislik());

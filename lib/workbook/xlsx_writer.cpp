@@ -1,5 +1,5 @@
 // The package: content types, relationships, properties, the workbook part
-// and the stored ZIP around the styles and sheet parts.
+// and the deflated ZIP around the styles and sheet parts.
 #include "lib/workbook/xlsx_writer.hpp"
 
 #include "lib/error.hpp"
@@ -198,11 +198,15 @@ std::vector<std::uint8_t> write_xlsx(const OutputWorkbook& workbook) {
   std::vector<std::uint32_t> text_ids;
   text_ids.reserve(texts);
   for (const OutputSheet& sheet : sheets) add_texts(sheet, strings, text_ids);
-  zip.add("xl/sharedStrings.xml", strings.xml());
+  // The large parts go into their entries in pieces, never whole.
+  zip::TextEntry shared(zip, "xl/sharedStrings.xml");
+  strings.write(shared);
+  shared.close();
   std::span<const std::uint32_t> rest(text_ids);
   for (std::size_t i = 0; i < sheets.size(); ++i) {
-    zip.add("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",
-            sheet_xml(sheets[i], scans[i], i == active, rest.first(scans[i].texts)));
+    zip::TextEntry part(zip, "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml");
+    sheet_xml(part, sheets[i], scans[i], i == active, rest.first(scans[i].texts));
+    part.close();
     rest = rest.subspan(scans[i].texts);
   }
   return zip.finish();

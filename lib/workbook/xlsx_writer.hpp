@@ -239,6 +239,7 @@ class SharedStrings {
   std::size_t uses() const noexcept { return uses_; }
   std::size_t size() const noexcept { return order_.size(); }
   std::string xml() const;  // the sharedStrings part
+  void write(zip::TextEntry& part) const;  // the same, in pieces
 
  private:
   std::unordered_map<std::string_view, std::uint32_t> index_;

@@ -149,14 +149,12 @@ void add_texts(const OutputSheet& sheet, SharedStrings& strings, std::vector<std
   }
 }
 
-std::string sheet_xml(const OutputSheet& sheet, const SheetScan& scanned, bool selected,
-                      std::span<const std::uint32_t> text_ids) {
+void sheet_xml(zip::TextEntry& part, const OutputSheet& sheet, const SheetScan& scanned, bool selected,
+               std::span<const std::uint32_t> text_ids) {
   const std::size_t max_rows = static_cast<std::size_t>(text::k_max_rows);
   const std::size_t max_columns = static_cast<std::size_t>(text::k_max_columns);
   const PageSetup& setup = sheet.page_setup;
-  std::string out;
-  // Room for a typical cell; a larger guess costs only untouched pages.
-  out.reserve(scanned.cells * 40 + sheet.rows.size() * 24 + 4096);
+  std::string& out = part.text();
   append_root(out, "worksheet", true);
   out += '>';
   if (setup.fit_to_width || setup.fit_to_height) {
@@ -258,6 +256,7 @@ std::string sheet_xml(const OutputSheet& sheet, const SheetScan& scanned, bool s
       out.append(buffer, p);
     }
     out += "</row>";
+    part.spill();
   }
   out += "</sheetData>";
 
@@ -275,7 +274,6 @@ std::string sheet_xml(const OutputSheet& sheet, const SheetScan& scanned, bool s
   }
   append_page_setup(out, setup);
   out += "</worksheet>";
-  return out;
 }
 
 }  // namespace detail
@@ -295,16 +293,24 @@ std::uint32_t SharedStrings::add(std::string_view text) {
 }
 
 std::string SharedStrings::xml() const {
-  std::string out;
+  zip::TextEntry part;
+  write(part);
+  return std::move(part.text());
+}
+
+void SharedStrings::write(zip::TextEntry& part) const {
+  std::string& out = part.text();
   append_root(out, "sst", false);
   out += " count=\"";
   append_uint(out, uses_);
   out += "\" uniqueCount=\"";
   append_uint(out, order_.size());
   out += "\">";
-  for (const std::string_view text : order_) append_string_item(out, text);
+  for (const std::string_view text : order_) {
+    append_string_item(out, text);
+    part.spill();
+  }
   out += "</sst>";
-  return out;
 }
 
 std::string worksheet_xml(const OutputSheet& sheet, const Styles& styles, SharedStrings& strings,
@@ -313,7 +319,9 @@ std::string worksheet_xml(const OutputSheet& sheet, const Styles& styles, Shared
   std::vector<std::uint32_t> text_ids;
   text_ids.reserve(scanned.texts);
   add_texts(sheet, strings, text_ids);
-  return sheet_xml(sheet, scanned, selected, text_ids);
+  zip::TextEntry part;
+  sheet_xml(part, sheet, scanned, selected, text_ids);
+  return std::move(part.text());
 }
 
 }  // namespace lib::workbook

@@ -27,9 +27,9 @@ SheetScan scan(const OutputSheet& sheet, const Styles& styles);
 // `ids`, as sheet_xml takes them.
 void add_texts(const OutputSheet& sheet, SharedStrings& strings, std::vector<std::uint32_t>& ids);
 
-// The sheet part, written in one pass; `text_ids` holds the shared-string
-// index of each text cell in cell order.
-std::string sheet_xml(const OutputSheet& sheet, const SheetScan& scanned, bool selected,
-                      std::span<const std::uint32_t> text_ids);
+// The sheet part, written in one pass into `part` row by row; `text_ids`
+// holds the shared-string index of each text cell in cell order.
+void sheet_xml(zip::TextEntry& part, const OutputSheet& sheet, const SheetScan& scanned, bool selected,
+               std::span<const std::uint32_t> text_ids);
 
 }  // namespace lib::workbook::detail

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -35,37 +36,38 @@ void put_bytes(std::vector<std::uint8_t>& out, Bytes bytes) {
   out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-std::uint32_t crc_of(Bytes data) {
-  uLong crc = crc32(0, nullptr, 0);
-  for (std::size_t done = 0; done < data.size();) {
-    const auto chunk = static_cast<uInt>(std::min<std::size_t>(data.size() - done, 1u << 30));
-    crc = crc32(crc, data.data() + done, chunk);
-    done += chunk;
-  }
-  return static_cast<std::uint32_t>(crc);
+void patch32(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t value) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-// Raw deflate (no zlib header), as ZIP entries carry it.
-std::vector<std::uint8_t> deflate_raw(Bytes data) {
-  z_stream stream{};
-  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::bad_alloc();
+std::uint32_t crc_update(std::uint32_t crc, Bytes data) {
+  uLong value = crc;
+  for (std::size_t done = 0; done < data.size();) {
+    const auto chunk = static_cast<uInt>(std::min<std::size_t>(data.size() - done, 1u << 30));
+    value = crc32(value, data.data() + done, chunk);
+    done += chunk;
   }
-  struct End {
-    z_stream* s;
-    ~End() { deflateEnd(s); }
-  } end{&stream};
-  std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(data.size())));
-  stream.next_in = const_cast<Bytef*>(data.data());
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  if (deflate(&stream, Z_FINISH) != Z_STREAM_END) throw Error(k_too_large);
-  out.resize(stream.total_out);
-  return out;
+  return static_cast<std::uint32_t>(value);
 }
 
 }  // namespace
+
+// One raw deflate stream (no zlib header), as ZIP entries carry it, reset for
+// each entry. zlib's output does not depend on how the input is split while
+// nothing is flushed, which is what keeps pieces and whole data alike.
+struct Writer::Deflater {
+  z_stream stream{};
+  std::uint8_t scratch[1 << 16];
+
+  Deflater() {
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+      throw std::bad_alloc();
+    }
+  }
+  ~Deflater() { deflateEnd(&stream); }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+};
 
 DosDateTime dos_date_time(int year, int month, int day, int hour, int minute, int second) {
   const int date = ((year - 1980) << 9) | (month << 5) | day;
@@ -73,36 +75,98 @@ DosDateTime dos_date_time(int year, int month, int day, int hour, int minute, in
   return {static_cast<std::uint16_t>(time & 0xFFFF), static_cast<std::uint16_t>(date & 0xFFFF)};
 }
 
-void Writer::add(std::string_view name, Bytes data) {
-  const std::uint64_t offset = out_.size();
-  if (count_ >= 0xFFFF || name.size() > 0xFFFF || data.size() >= 0xFFFFFFFFu) throw Error(k_too_large);
-  const std::uint32_t crc = crc_of(data);
-  const std::uint64_t size = data.size();
-  std::vector<std::uint8_t> packed;
-  if (method_ == Method::deflated) {
-    packed = deflate_raw(data);
-    data = packed;
-  }
-  if (offset + 30 + name.size() + data.size() >= 0xFFFFFFFFu) throw Error(k_too_large);
-  // Grow with room to spare, so a large entry is not copied again by the
-  // next one or by the directory that finish() appends.
-  const std::size_t needed = out_.size() + 30 + name.size() + data.size();
-  if (needed > out_.capacity()) out_.reserve(std::max(out_.capacity() * 2, needed + needed / 8));
-  const Bytes name_bytes = as_bytes(name);
+Writer::Writer(DosDateTime stamp, Method method) : stamp_(stamp), method_(method) {}
 
+Writer::~Writer() = default;
+
+void Writer::add(std::string_view name, Bytes data) {
+  if (data.size() >= 0xFFFFFFFFu) throw Error(k_too_large);
+  if (method_ == Method::stored) {
+    // Grow with room to spare, so a large entry is not copied again by the
+    // next one or by the directory that finish() appends.
+    const std::size_t needed = out_.size() + 30 + name.size() + data.size();
+    if (needed > out_.capacity()) out_.reserve(std::max(out_.capacity() * 2, needed + needed / 8));
+  }
+  begin(name);
+  write(data);
+  end();
+}
+
+void Writer::begin(std::string_view name) {
+  if (open_) throw std::logic_error("zip entry begun while another is open");
+  if (count_ >= 0xFFFF || name.size() > 0xFFFF) throw Error(k_too_large);
+  offset_ = out_.size();
+  if (offset_ + 30 + name.size() >= 0xFFFFFFFFu) throw Error(k_too_large);
+  name_.assign(name);
+  crc_ = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
+  size_ = 0;
+  if (method_ == Method::deflated) {
+    if (deflater_) {
+      deflateReset(&deflater_->stream);
+    } else {
+      deflater_ = std::make_unique<Deflater>();
+    }
+  }
+  // CRC and sizes are filled in by end().
   put32(out_, 0x04034b50);
   put16(out_, k_version_needed);
   put16(out_, k_utf8_flag);
   put16(out_, static_cast<std::uint32_t>(method_));
   put16(out_, stamp_.time);
   put16(out_, stamp_.date);
-  put32(out_, crc);
-  put32(out_, data.size());
-  put32(out_, size);
+  put32(out_, 0);  // CRC-32
+  put32(out_, 0);  // compressed size
+  put32(out_, 0);  // size
   put16(out_, static_cast<std::uint32_t>(name.size()));
   put16(out_, 0);
-  put_bytes(out_, name_bytes);
-  put_bytes(out_, data);
+  put_bytes(out_, as_bytes(name));
+  open_ = true;
+}
+
+void Writer::write(Bytes piece) {
+  if (!open_) throw std::logic_error("zip entry written before it was begun");
+  if (size_ + piece.size() >= 0xFFFFFFFFu) throw Error(k_too_large);
+  crc_ = crc_update(crc_, piece);
+  size_ += piece.size();
+  if (method_ == Method::deflated) {
+    pack(piece, false);
+  } else {
+    put_bytes(out_, piece);
+  }
+  if (out_.size() >= 0xFFFFFFFFu) throw Error(k_too_large);
+}
+
+void Writer::pack(Bytes piece, bool last) {
+  if (piece.empty() && !last) return;
+  z_stream& stream = deflater_->stream;
+  std::uint8_t* const scratch = deflater_->scratch;
+  const std::size_t room = sizeof deflater_->scratch;
+  std::size_t done = 0;
+  do {
+    const auto chunk = static_cast<uInt>(std::min<std::size_t>(piece.size() - done, 1u << 30));
+    stream.next_in = const_cast<Bytef*>(piece.data() + done);
+    stream.avail_in = chunk;
+    done += chunk;
+    const int flush = last && done == piece.size() ? Z_FINISH : Z_NO_FLUSH;
+    int result;
+    do {
+      stream.next_out = scratch;
+      stream.avail_out = static_cast<uInt>(room);
+      result = deflate(&stream, flush);
+      if (result == Z_STREAM_ERROR) throw std::logic_error("zip deflate stream broken");
+      out_.insert(out_.end(), scratch, scratch + (room - stream.avail_out));
+    } while (flush == Z_FINISH ? result != Z_STREAM_END : stream.avail_out == 0);
+  } while (done < piece.size());
+}
+
+void Writer::end() {
+  if (!open_) throw std::logic_error("zip entry ended before it was begun");
+  if (method_ == Method::deflated) pack({}, true);
+  if (out_.size() >= 0xFFFFFFFFu) throw Error(k_too_large);
+  const std::uint64_t packed = out_.size() - offset_ - 30 - name_.size();
+  patch32(out_, offset_ + 14, crc_);
+  patch32(out_, offset_ + 18, packed);
+  patch32(out_, offset_ + 22, size_);
 
   put32(directory_, 0x02014b50);
   put16(directory_, k_version_made_by);
@@ -111,21 +175,23 @@ void Writer::add(std::string_view name, Bytes data) {
   put16(directory_, static_cast<std::uint32_t>(method_));
   put16(directory_, stamp_.time);
   put16(directory_, stamp_.date);
-  put32(directory_, crc);
-  put32(directory_, data.size());
-  put32(directory_, size);
-  put16(directory_, static_cast<std::uint32_t>(name.size()));
+  put32(directory_, crc_);
+  put32(directory_, packed);
+  put32(directory_, size_);
+  put16(directory_, static_cast<std::uint32_t>(name_.size()));
   put16(directory_, 0);  // extra field
   put16(directory_, 0);  // comment
   put16(directory_, 0);  // disk number start
   put16(directory_, 0);  // internal attributes
   put32(directory_, k_regular_file_mode);
-  put32(directory_, offset);
-  put_bytes(directory_, name_bytes);
+  put32(directory_, offset_);
+  put_bytes(directory_, as_bytes(name_));
   ++count_;
+  open_ = false;
 }
 
 std::vector<std::uint8_t> Writer::finish() {
+  if (open_) throw std::logic_error("zip archive finished with an entry open");
   const std::uint64_t directory_offset = out_.size();
   if (directory_offset + directory_.size() >= 0xFFFFFFFFu) throw Error(k_too_large);
   std::vector<std::uint8_t> out = std::move(out_);
@@ -142,6 +208,23 @@ std::vector<std::uint8_t> Writer::finish() {
   directory_.clear();
   count_ = 0;
   return out;
+}
+
+TextEntry::TextEntry(Writer& zip, std::string_view name) : zip_(&zip) {
+  zip.begin(name);
+  text_.reserve(2 * k_piece);
+}
+
+void TextEntry::flush() {
+  zip_->write(std::string_view(text_));
+  text_.clear();
+}
+
+void TextEntry::close() {
+  if (zip_ == nullptr) return;
+  flush();
+  zip_->end();
+  zip_ = nullptr;
 }
 
 std::vector<std::string> archive_names(const std::vector<std::string>& names) {

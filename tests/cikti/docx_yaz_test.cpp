@@ -76,6 +76,26 @@ TEST(CiktiDocx, ReadsBackAsTheSameTables) {
   EXPECT_EQ(say(x, "<w:cantSplit/>"), 4u);
 }
 
+TEST(CiktiDocx, ATableOfThousandsOfRowsReadsBackWhole) {
+  // The document part goes into its entry row by row, in many pieces.
+  Tablo t;
+  t.satirlar.push_back({"Okul", "Sayı"});
+  constexpr std::size_t satirSayisi = 3000;
+  for (std::size_t i = 0; i < satirSayisi; ++i) {
+    t.satirlar.push_back({t.metin("Okul " + std::to_string(i)), Deger(static_cast<double>(i))});
+  }
+  const std::vector<std::uint8_t> docx = docxBytes({{"İlçe Toplam", t, nullptr}});
+  EXPECT_GT(belge(docx).size(), 8 * lib::zip::TextEntry::k_piece);
+  const Kaynak k = docxTables(lib::Bytes(docx.data(), docx.size()));
+  ASSERT_EQ(k.sayfalar.size(), 1u);
+  const auto& aoa = k.sayfalar[0].aoa;
+  ASSERT_EQ(aoa.row_count(), satirSayisi + 1);
+  for (const std::size_t r : {std::size_t{1}, satirSayisi / 2, satirSayisi}) {
+    EXPECT_EQ(metne(k.deger(aoa.at(r, 0))), "Okul " + std::to_string(r - 1));
+    EXPECT_EQ(metne(k.deger(aoa.at(r, 1))), std::to_string(r - 1));
+  }
+}
+
 TEST(CiktiDocx, PageAndTextSizeFollowTheWidestTable) {
   struct Durum {
     std::size_t W;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -181,6 +183,76 @@ TEST(ZipWriter, WritesTheLayoutByteForByte) {
   ASSERT_EQ(archive.entries().size(), 4u);
   EXPECT_TRUE(archive.entries()[1].utf8);
   EXPECT_EQ(archive.read(*archive.find("Şube Listesi.xlsx")), sheet);
+}
+
+// Text the way office parts look: tags and numbers that deflate well but not
+// trivially, so blocks fill and the stream crosses many output buffers.
+std::string xml_rows(std::size_t size) {
+  std::string out;
+  std::uint32_t state = 12345;
+  for (std::size_t r = 1; out.size() < size; ++r) {
+    state = state * 1103515245u + 12345u;
+    out += "<row r=\"" + std::to_string(r) + "\"><c t=\"s\"><v>" + std::to_string(state % 9973) +
+           "</v></c></row>";
+  }
+  out.resize(size);
+  return out;
+}
+
+// The compressed bytes of an archive's first entry.
+lib::Bytes first_entry_data(const std::vector<std::uint8_t>& zip) {
+  const std::size_t start = 30 + lib::load_u16le(&zip[26]) + lib::load_u16le(&zip[28]);
+  return lib::Bytes(zip).subspan(start, lib::load_u32le(&zip[18]));
+}
+
+TEST(ZipWriter, EntryWrittenInPiecesIsTheWholeEntryByteForByte) {
+  struct Case {
+    std::size_t size, piece;
+  };
+  // Pieces of one byte, of odd sizes, and pieces past the deflater's 64 KiB
+  // buffers, over a small part and one of several megabytes.
+  const Case cases[] = {{0, 1}, {1000, 1}, {1000, 7}, {5000123, 333}, {5000123, 65536 + 3}, {5000123, 3 << 20}};
+  for (const auto method : {lib::zip::Method::stored, lib::zip::Method::deflated}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(method) << ", " << c.size << " bytes in "
+                                      << c.piece);
+      const std::string data = xml_rows(c.size);
+      const auto stamp = lib::zip::dos_date_time(2026, 12, 17, 9, 30, 0);
+      lib::zip::Writer whole(stamp, method);
+      whole.add("xl/worksheets/sheet1.xml", data);
+      whole.add("xl/styles.xml", std::string_view("<styleSheet/>"));
+      const auto expected = whole.finish();
+
+      lib::zip::Writer pieces(stamp, method);
+      pieces.begin("xl/worksheets/sheet1.xml");
+      for (std::size_t at = 0; at < data.size(); at += c.piece) {
+        pieces.write(std::string_view(data).substr(at, c.piece));
+      }
+      pieces.end();
+      lib::zip::TextEntry styles(pieces, "xl/styles.xml");
+      styles.text() = "<styleSheet/>";
+      styles.spill();
+      styles.close();
+      ASSERT_EQ(pieces.finish(), expected);
+
+      Archive archive(expected);
+      EXPECT_EQ(archive.read_text(archive.entries()[0]), data);
+      if (method == lib::zip::Method::deflated) {
+        // The data is what one call of zlib over the whole part gives.
+        z_stream z{};
+        ASSERT_EQ(deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+        std::vector<std::uint8_t> one(deflateBound(&z, data.size()));
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        z.avail_in = static_cast<uInt>(data.size());
+        z.next_out = one.data();
+        z.avail_out = static_cast<uInt>(one.size());
+        ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+        one.resize(z.total_out);
+        deflateEnd(&z);
+        EXPECT_TRUE(std::ranges::equal(first_entry_data(expected), one));
+      }
+    }
+  }
 }
 
 TEST(ZipWriter, EmptyArchiveIsTheEndRecordAlone) {

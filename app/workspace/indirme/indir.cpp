@@ -87,12 +87,12 @@ std::string taban(const Yazi& yazi) { return dosyaAdi(metinAlani(yazi.alanlar, "
 
 IndirilecekDosya birlesikKitapIndir(const Calisma& calisma, const Yazi& yazi, std::string* not_) {
   hazirMi(calisma, yazi);
-  const Hesaplama h = tablolar(calisma, yazi);
+  Hesaplama h = tablolar(calisma, yazi);
   const std::optional<SablonParca> parca = cerceve(yazi, h.cokTablo);
   const bool liste = gonderenListesiVar(calisma, yazi);
   const Tablo takipTablosu = liste ? yaziTakip(calisma, yazi) : Tablo{};
   BirlesikKitapGirdisi girdi;
-  girdi.tablolar = yazilacakTablolar(h.tablolar, h.cokTablo, turluGonderenVar(calisma, yazi), yaziBirimTuru(yazi), false);
+  girdi.tablolar = yazilacakTablolar(std::move(h.tablolar), h.cokTablo, turluGonderenVar(calisma, yazi), yaziBirimTuru(yazi), false);
   girdi.parca = parca ? &*parca : nullptr;
   girdi.mod = h.cokTablo ? ExcelModu::tablo : excelModu(secenek(yazi, "excel"), yazi.tplKaynak.get());
   girdi.genislik = genislikler(calisma, yazi, parca);
@@ -109,11 +109,11 @@ IndirilecekDosya birlesikKitapIndir(const Calisma& calisma, const Yazi& yazi, st
 
 std::vector<IndirilecekDosya> wordIndir(const Calisma& calisma, const Yazi& yazi) {
   hazirMi(calisma, yazi);
-  const Hesaplama h = tablolar(calisma, yazi);
+  Hesaplama h = tablolar(calisma, yazi);
   const std::optional<SablonParca> parca = cerceve(yazi, h.cokTablo);
   std::vector<WordParcasi> parcalar;
   for (AdliTablo& t :
-       yazilacakTablolar(h.tablolar, h.cokTablo, turluGonderenVar(calisma, yazi), yaziBirimTuru(yazi), true)) {
+       yazilacakTablolar(std::move(h.tablolar), h.cokTablo, turluGonderenVar(calisma, yazi), yaziBirimTuru(yazi), true)) {
     parcalar.push_back({std::move(t.ad), std::move(t.tablo), parca ? &*parca : nullptr});
   }
   if (gonderenListesiVar(calisma, yazi)) parcalar.push_back(takipParcasi(yaziTakip(calisma, yazi)));

@@ -377,6 +377,29 @@ TEST(XlsxWriter, RoundTripThroughTheReader) {
   EXPECT_EQ(read.text(read.sheets[1].grid.at(0, 0)), std::string(32766, 'x'));
 }
 
+TEST(XlsxWriter, LargeSheetGoesIntoItsEntryInPiecesAndReadsBackWhole) {
+  // Parts many times the writer's piece size; rows on both sides of every
+  // piece's edge must read back.
+  OutputWorkbook book;
+  OutputSheet& sheet = book.sheets.emplace_back();
+  sheet.name = "Liste";
+  constexpr std::size_t rows = 20000;
+  for (std::size_t r = 0; r < rows; ++r) {
+    sheet.rows.push_back({OutputCell::of_text("Öğrenci " + std::to_string(r)),
+                          OutputCell::of_number(static_cast<double>(r) / 4)});
+  }
+  Package p(write_xlsx(book));
+  EXPECT_GT(p.text("xl/worksheets/sheet1.xml").size(), 8 * zip::TextEntry::k_piece);
+  EXPECT_GT(p.text("xl/sharedStrings.xml").size(), 4 * zip::TextEntry::k_piece);
+  const Workbook read = read_xlsx(p.bytes);
+  const Grid& grid = read.sheets.at(0).grid;
+  ASSERT_EQ(grid.row_count(), rows);
+  for (const std::size_t r : {std::size_t{0}, rows / 2, rows - 1}) {
+    EXPECT_EQ(read.text(grid.at(r, 0)), "Öğrenci " + std::to_string(r));
+    EXPECT_EQ(grid.at(r, 1).number, static_cast<double>(r) / 4);
+  }
+}
+
 TEST(SheetName, CleaningCases) {
   struct Case {
     const char* in;
