@@ -5,6 +5,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -70,6 +71,18 @@ void onarVeSinirla(drv::Calisma& calisma, const drv::Ortam& ortam) {
   aktifIsaretsiz(calisma);
 }
 
+// A stored text as the page hands it over: its UTF-8 bytes, which the page
+// encodes natively (a text crossing is converted character by character,
+// far slower for megabytes), or a text, or nothing.
+std::optional<std::string> kayitMetniOf(const val& v) {
+  if (v.isNull() || v.isUndefined()) return std::nullopt;
+  if (v.typeOf().as<std::string>() == "string") return v.as<std::string>();
+  const std::size_t n = v["length"].as<std::size_t>();
+  std::string metin(n, '\0');
+  val(emscripten::typed_memory_view(n, reinterpret_cast<std::uint8_t*>(metin.data()))).call<void>("set", v);
+  return metin;
+}
+
 }  // namespace
 
 CalismaOturumu::CalismaOturumu(const val& ortam) : calisma_(drv::yeniCalisma(ortamOf(ortam))) {}
@@ -77,17 +90,35 @@ CalismaOturumu::CalismaOturumu(const val& ortam) : calisma_(drv::yeniCalisma(ort
 void CalismaOturumu::kaydiDegistir(drv::Calisma yeni) {
   alim_.reset();
   geri_.temizle();
+  parcalar_ = drv::CevapParcalari();
   calisma_ = std::move(yeni);
 }
 
-val CalismaOturumu::yukle(const val& veritabani, const val& yerel, const val& ortam) {
+void CalismaOturumu::yuklemeyiBitir() { parcalar_.ilerle(calisma_, SIZE_MAX); }
+
+val CalismaOturumu::yuklemeyeBasla(const val& veritabani, const val& yerel, const val& ortam) {
   return korumali([&] {
-    auto secilen = drv::kopyaSec(metinOf(veritabani), metinOf(yerel), &metinler_);
+    auto secilen = drv::kopyaSec(kayitMetniOf(veritabani), kayitMetniOf(yerel), &metinler_);
     if (!secilen) return val::null();
+    // The repair reads light fields and templates only.
     onarVeSinirla(secilen->calisma, ortamOf(ortam));
     kaydiDegistir(std::move(secilen->calisma));
+    parcalar_ = std::move(secilen->parcalar);
     return val(secilen->depo == drv::Depo::veritabani ? "veritabani" : "yerel");
   });
+}
+
+val CalismaOturumu::yuklemeDilimi(double n) {
+  return korumali([&] {
+    const std::size_t adet = std::isfinite(n) && n >= 1 ? static_cast<std::size_t>(std::min(n, 1e6)) : 1;
+    return val(parcalar_.ilerle(calisma_, adet));
+  });
+}
+
+val CalismaOturumu::yukle(const val& veritabani, const val& yerel, const val& ortam) {
+  val depo = yuklemeyeBasla(veritabani, yerel, ortam);
+  yuklemeyiBitir();
+  return depo;
 }
 
 val CalismaOturumu::kurumVarsayilanTemizle() {
@@ -96,12 +127,13 @@ val CalismaOturumu::kurumVarsayilanTemizle() {
 
 val CalismaOturumu::kaydet(double simdiMs) {
   return korumali([&] {
-    const double onceki = drv::kayitZamani(calisma_);
-    drv::kayitZamaniKoy(calisma_, simdiMs);
+    drv::Calisma& c = calisma();  // never a half-loaded record
+    const double onceki = drv::kayitZamani(c);
+    drv::kayitZamaniKoy(c, simdiMs);
     try {
-      kayitMetni_ = drv::calismaJson(calisma_, &metinler_);
+      kayitMetni_ = drv::calismaJson(c, &metinler_);
     } catch (...) {
-      drv::kayitZamaniKoy(calisma_, onceki);  // nothing was saved
+      drv::kayitZamaniKoy(c, onceki);  // nothing was saved
       throw;
     }
     return val(
@@ -132,8 +164,10 @@ val CalismaOturumu::yedekYukle(const std::string& metin, const val& ortam) {
 double CalismaOturumu::aktif() const { return static_cast<double>(drv::aktifIndeks(calisma_)); }
 
 void CalismaOturumu::formAc(double indeks) {
-  calisma_.alanlar["aktif"] = std::isfinite(indeks) ? indeks : 0.0;
-  aktifIsaretsiz(calisma_);
+  // The form screen that follows works on the replies.
+  drv::Calisma& c = calisma();
+  c.alanlar["aktif"] = std::isfinite(indeks) ? indeks : 0.0;
+  aktifIsaretsiz(c);
 }
 
 val CalismaOturumu::kartlar() const {
@@ -154,21 +188,21 @@ val CalismaOturumu::kartlar() const {
 
 val CalismaOturumu::yeniYazi(const val& ortam) {
   return korumali([&] {
-    drv::yeniYazi(calisma_, ortamOf(ortam));
+    drv::yeniYazi(calisma(), ortamOf(ortam));
     return val::undefined();
   });
 }
 
 val CalismaOturumu::adliYeniYazi(const std::string& ad, const val& ortam) {
   return korumali([&] {
-    drv::adliYeniYazi(calisma_, ad, ortamOf(ortam));
+    drv::adliYeniYazi(calisma(), ad, ortamOf(ortam));
     return val::undefined();
   });
 }
 
 val CalismaOturumu::yaziSil(const val& ortam) {
   alim_.reset();  // form indices move
-  return korumali([&] { return val(drv::yaziSil(calisma_, ortamOf(ortam))); });
+  return korumali([&] { return val(drv::yaziSil(calisma(), ortamOf(ortam))); });
 }
 
 val CalismaOturumu::formSil(double indeks, const val& ortam) {
@@ -177,25 +211,26 @@ val CalismaOturumu::formSil(double indeks, const val& ortam) {
       throw lib::Error("Form bulunamadı.");
     }
     alim_.reset();  // form indices move
-    return val(drv::formSil(calisma_, static_cast<std::size_t>(indeks), ortamOf(ortam)));
+    return val(drv::formSil(calisma(), static_cast<std::size_t>(indeks), ortamOf(ortam)));
   });
 }
 
 val CalismaOturumu::tplKaldir() {
-  return korumali([&] { return val(drv::tplKaldir(calisma_)); });
+  return korumali([&] { return val(drv::tplKaldir(calisma())); });
 }
 
 val CalismaOturumu::herSeyiSifirla(bool kurumDa, const val& ortam) {
   alim_.reset();
   geri_.temizle();
   ham_.temizle();
-  return korumali([&] { return val(drv::herSeyiSifirla(calisma_, kurumDa, ortamOf(ortam))); });
+  return korumali([&] { return val(drv::herSeyiSifirla(calisma(), kurumDa, ortamOf(ortam))); });
 }
 
 val CalismaOturumu::formOzeti() const {
   return korumali([&] {
-    const drv::FormOzeti oz = drv::formOzeti(calisma_, drv::aktifIndeks(calisma_));
-    const drv::Yazi& y = calisma_.yazilar[drv::aktifIndeks(calisma_)];
+    const drv::Calisma& c = calisma_;
+    const drv::FormOzeti oz = drv::formOzeti(c, drv::aktifIndeks(c));
+    const drv::Yazi& y = c.yazilar[drv::aktifIndeks(c)];
     val o = val::object();
     o.set("baslik", oz.baslik);
     o.set("konu", drv::metinAlani(y.alanlar, "konu"));
@@ -244,47 +279,48 @@ val CalismaOturumu::gunluk() const {
 
 val CalismaOturumu::konuKoy(const std::string& konu) {
   return korumali([&] {
-    drv::konuKoy(calisma_, konu);
+    drv::konuKoy(calisma(), konu);
     return val::undefined();
   });
 }
 
 val CalismaOturumu::gonderimTarihiKoy(const std::string& tarih) {
   return korumali([&] {
-    drv::gonderimTarihiKoy(calisma_, tarih);
+    drv::gonderimTarihiKoy(calisma(), tarih);
     return val::undefined();
   });
 }
 
 val CalismaOturumu::formsuzKoy(bool formsuz) {
   return korumali([&] {
-    drv::formsuzKoy(calisma_, formsuz);
+    drv::formsuzKoy(calisma(), formsuz);
     return val::undefined();
   });
 }
 
 val CalismaOturumu::birimTuruSec(const std::string& anahtar) {
-  return korumali([&] { return val(drv::birimTuruSec(calisma_, anahtar)); });
+  return korumali([&] { return val(drv::birimTuruSec(calisma(), anahtar)); });
 }
 
 val CalismaOturumu::gunlukTemizle() {
-  return korumali([&] { return val(drv::gunlukTemizle(calisma_)); });
+  return korumali([&] { return val(drv::gunlukTemizle(calisma())); });
 }
 
-val CalismaOturumu::birlesikExcel() const {
+val CalismaOturumu::birlesikExcel() {
   return korumali([&] {
     std::string not_;
-    const auto& y = calisma_.yazilar[drv::aktifIndeks(calisma_)];
-    val o = dosyaOf(drv::birlesikKitapIndir(calisma_, y, &not_));
+    const drv::Calisma& c = calisma();
+    val o = dosyaOf(drv::birlesikKitapIndir(c, c.yazilar[drv::aktifIndeks(c)], &not_));
     o.set("not", not_);
     return o;
   });
 }
 
-val CalismaOturumu::word() const {
+val CalismaOturumu::word() {
   return korumali([&] {
     val dizi = val::array();
-    for (const auto& d : drv::wordIndir(calisma_, calisma_.yazilar[drv::aktifIndeks(calisma_)])) {
+    const drv::Calisma& c = calisma();
+    for (const auto& d : drv::wordIndir(c, c.yazilar[drv::aktifIndeks(c)])) {
       dizi.call<void>("push", dosyaOf(d));
     }
     return dizi;
@@ -301,7 +337,7 @@ val CalismaOturumu::kurum() const {
 
 val CalismaOturumu::kurumKaydet(const std::string& ad, const std::string& kod, const std::string& il,
                                 const std::string& ilce) {
-  return korumali([&] { return val(drv::kurumKaydet(calisma_, ad, kod, il, ilce)); });
+  return korumali([&] { return val(drv::kurumKaydet(calisma(), ad, kod, il, ilce)); });
 }
 
 std::string CalismaOturumu::kayitDurumu(bool basarili, const val& ortam) const {
@@ -311,6 +347,9 @@ std::string CalismaOturumu::kayitDurumu(bool basarili, const val& ortam) const {
 EMSCRIPTEN_BINDINGS(calisma) {
   emscripten::class_<CalismaOturumu>("CalismaOturumu")
       .constructor<const val&>()
+      .function("yuklemeyeBasla", &CalismaOturumu::yuklemeyeBasla)
+      .function("yuklemeDilimi", &CalismaOturumu::yuklemeDilimi)
+      .function("yuklemeSuruyor", &CalismaOturumu::yuklemeSuruyor)
       .function("yukle", &CalismaOturumu::yukle)
       .function("kurumVarsayilanTemizle", &CalismaOturumu::kurumVarsayilanTemizle)
       .function("kaydet", &CalismaOturumu::kaydet)

@@ -12,6 +12,7 @@
 #include "app/workspace/alim/geri_al.hpp"
 #include "app/workspace/alim/ham_dosyalar.hpp"
 #include "app/workspace/kayit/calisma.hpp"
+#include "app/workspace/kayit/calisma_json.hpp"
 #include "app/workspace/kayit/parca_metinleri.hpp"
 
 class CalismaOturumu {
@@ -19,6 +20,15 @@ class CalismaOturumu {
   using val = emscripten::val;
 
   explicit CalismaOturumu(const val& ortam);
+  // Start-up in steps: the newer stored copy's light fields at once (which
+  // store won, or null; the copies come as UTF-8 bytes or texts), then its replies' sources and analyses `n` replies
+  // a call (true when complete). Until then the record is only read by the
+  // cards screen; every operation that changes it, saves it or needs its
+  // replies completes the load first, so nothing half-built is ever used
+  // or stored.
+  val yuklemeyeBasla(const val& veritabani, const val& yerel, const val& ortam);
+  val yuklemeDilimi(double n);
+  bool yuklemeSuruyor() const { return !parcalar_.bitti(); }
   val yukle(const val& veritabani, const val& yerel, const val& ortam);
   val kurumVarsayilanTemizle();
   // The text comes back as a view of the core's memory, which the page
@@ -39,6 +49,9 @@ class CalismaOturumu {
   val formSil(double indeks, const val& ortam);
   val tplKaldir();
   val herSeyiSifirla(bool kurumDa, const val& ortam);
+  // Read by the advanced section on the cards screen too, so it never
+  // completes a load: while one runs only its light fields are used (the
+  // form screen opens through formAc, which completes it).
   val formOzeti() const;
   val gunluk() const;
   val konuKoy(const std::string& konu);
@@ -46,15 +59,20 @@ class CalismaOturumu {
   val formsuzKoy(bool formsuz);
   val birimTuruSec(const std::string& anahtar);
   val gunlukTemizle();
-  val birlesikExcel() const;
-  val word() const;
+  val birlesikExcel();
+  val word();
   val kurum() const;
   val kurumKaydet(const std::string& ad, const std::string& kod, const std::string& il, const std::string& ilce);
   std::string kayitDurumu(bool basarili, const val& ortam) const;
 
   // For the feature binding files: the record, the undo stack, the intake
-  // under way and the incoming files' bytes.
-  drv::Calisma& calisma() { return calisma_; }
+  // under way and the incoming files' bytes. The record as changed or used
+  // whole is complete; read-only it may still lack replies' heavy parts
+  // while the start-up load runs (its light fields are all there).
+  drv::Calisma& calisma() {
+    yuklemeyiBitir();
+    return calisma_;
+  }
   const drv::Calisma& calisma() const { return calisma_; }
   drv::GeriAlma& geri() { return geri_; }
   std::optional<drv::DosyaAlimi>& alim() { return alim_; }
@@ -63,8 +81,10 @@ class CalismaOturumu {
  private:
   // A new record replaces the whole session state that points into the old one.
   void kaydiDegistir(drv::Calisma yeni);
+  void yuklemeyiBitir();
 
   drv::Calisma calisma_;
+  drv::CevapParcalari parcalar_;  // the start-up load still to do
   drv::ParcaMetinleri metinler_;
   std::string kayitMetni_;
   drv::GeriAlma geri_;

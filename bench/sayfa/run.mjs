@@ -3,8 +3,9 @@
 // JSON) stored in the page's database, then the page started and one form
 // created (which saves the whole record). Long tasks (over 50 ms, from the
 // browser's long-task observer) are reported for the start-up and for the
-// save; the aim is none over 200 ms. Headless Chromium against the real
-// launcher.
+// save; the aim is none over 200 ms. The start-up also gives the moment the
+// form cards were first drawn and the moment the page was ready, from the
+// reload. Headless Chromium against the real launcher.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -26,6 +27,11 @@ try {
     new PerformanceObserver((list) => {
       for (const e of list.getEntries()) window.__uzunIsler.push({ start: e.startTime, sure: e.duration });
     }).observe({ type: 'longtask', buffered: true });
+    new MutationObserver((_, gozcu) => {
+      if (!document.querySelector('#kartlar .kart')) return;
+      window.__kartlar = performance.now();
+      gozcu.disconnect();
+    }).observe(document, { childList: true, subtree: true });
   });
   const ready = () => page.waitForFunction(() => document.documentElement.dataset.drv === 'hazir', null, { timeout: 120000 });
   await page.goto(launcher.address);
@@ -54,6 +60,7 @@ try {
   const startupMs = Date.now() - started;
   const loaded = await page.textContent('#msg');
   const startup = await page.evaluate(() => window.__uzunIsler.map((t) => t.sure));
+  const cardsMs = await page.evaluate(() => window.__kartlar);
 
   const mark = await page.evaluate(() => performance.now());
   if (!(await page.isVisible('#yfAd'))) await page.click('#yfAcDugme');
@@ -64,10 +71,10 @@ try {
 
   const longest = (list) => (list.length ? Math.max(...list) : 0).toFixed(0);
   console.log(`page with a ${(record.length / 1e6).toFixed(2)} MB workspace (500 replies): "${loaded}"`);
-  console.log('| phase | wall ms | long tasks | longest task ms |');
-  console.log('|---|---|---|---|');
-  console.log(`| start-up (reload to ready) | ${startupMs} | ${startup.length} | ${longest(startup)} |`);
-  console.log(`| create a form and save | – | ${save.length} | ${longest(save)} |`);
+  console.log('| phase | wall ms | cards drawn ms | long tasks | longest task ms |');
+  console.log('|---|---|---|---|---|');
+  console.log(`| start-up (reload to ready) | ${startupMs} | ${cardsMs.toFixed(0)} | ${startup.length} | ${longest(startup)} |`);
+  console.log(`| create a form and save | – | – | ${save.length} | ${longest(save)} |`);
 } finally {
   await browser.close();
   await launcher.stop();

@@ -115,8 +115,19 @@ export interface IndirilecekDosya {
  * these operations and stores the text `kaydet` gives.
  */
 export interface CalismaOturumu {
-  /** Start-up: the newer valid of the two stored texts replaces the fresh workspace, repaired; which store won, or null when neither is usable. */
+  /** The newer valid of the two stored texts replaces the fresh workspace, repaired; which store won, or null when neither is usable. */
   yukle(veritabani: string | null, yerel: string | null): "veritabani" | "yerel" | null;
+  /**
+   * The same in steps: at once the record's light fields (enough for the
+   * cards), its replies' sources and analyses then through `yuklemeDilimi`.
+   * Until those are built the core completes the record itself before any
+   * operation that changes, saves or needs it.
+   */
+  yuklemeyeBasla(veritabani: string | null, yerel: string | null): "veritabani" | "yerel" | null;
+  /** Builds the next `n` replies' heavy parts; true once the record is complete. */
+  yuklemeDilimi(n: number): boolean;
+  /** True while a started load still lacks replies' heavy parts. */
+  yuklemeSuruyor(): boolean;
   /** The placeholder-institution clean-up, once; true when it removed one. */
   kurumVarsayilanTemizle(): boolean;
   /** The whole record as JSON text to store, `kayitZamani` set to `simdiMs` first. "" only when it could not be made: a failed save, store nothing. */
@@ -175,7 +186,11 @@ export interface Ortam {
 
 /** The core's session object; every result as the facade hands it on, or {hata}. */
 export interface CalismaOturumuHam {
-  yukle(veritabani: string | null, yerel: string | null, ortam: Ortam): "veritabani" | "yerel" | null | Hata;
+  /** The stored copies as UTF-8 bytes. */
+  yukle(veritabani: Uint8Array | null, yerel: Uint8Array | null, ortam: Ortam): "veritabani" | "yerel" | null | Hata;
+  yuklemeyeBasla(veritabani: Uint8Array | null, yerel: Uint8Array | null, ortam: Ortam): "veritabani" | "yerel" | null | Hata;
+  yuklemeDilimi(n: number): boolean | Hata;
+  yuklemeSuruyor(): boolean;
   kurumVarsayilanTemizle(): boolean | Hata;
   /** A view of the core's memory holding the UTF-8 text, valid until the next call. */
   kaydet(simdiMs: number): Uint8Array | Hata;
@@ -285,16 +300,28 @@ function mesaj(value: string | Hata): string {
 }
 
 const utf8 = new TextDecoder();
+const utf8Kodlayici = new TextEncoder();
+
+// A stored text as it crosses into the core: encoded natively, lone
+// surrogates made U+FFFD on the way.
+function utf8Baytlari(value: string | null | undefined): Uint8Array | null {
+  return typeof value === "string" ? utf8Kodlayici.encode(value) : null;
+}
 
 export function calismaOturumu(core: LorvekCore, ortam: () => Ortam = simdikiOrtam): CalismaOturumu {
   const ham = new core.CalismaOturumu(ortam());
+  const yukleyen = (islem: "yukle" | "yuklemeyeBasla") => (veritabani: string | null, yerel: string | null) => {
+    // The usual case: both stores hold the same text; it crosses once.
+    const ikinci = yerel === veritabani ? null : utf8Baytlari(yerel);
+    const depo = ham[islem](utf8Baytlari(veritabani), ikinci, ortam());
+    return hataMi(depo) ? null : depo;
+  };
   return Object.freeze({
-    yukle: (veritabani: string | null, yerel: string | null) => {
-      // The usual case: both stores hold the same text; it crosses once.
-      const ikinci = yerel === veritabani ? null : yaDaNull(yerel);
-      const depo = ham.yukle(yaDaNull(veritabani), ikinci, ortam());
-      return hataMi(depo) ? null : depo;
-    },
+    yukle: yukleyen("yukle"),
+    yuklemeyeBasla: yukleyen("yuklemeyeBasla"),
+    // A failed slice has still moved on: the next call goes on from there.
+    yuklemeDilimi: (n: number) => ham.yuklemeDilimi(Number(n)) === true,
+    yuklemeSuruyor: () => ham.yuklemeSuruyor(),
     kurumVarsayilanTemizle: () => ham.kurumVarsayilanTemizle() === true,
     kaydet: (simdiMs: number) => {
       const bytes = ham.kaydet(simdiMs);

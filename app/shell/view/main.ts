@@ -1,6 +1,6 @@
-// Page start-up, in order: the core and its DRV facade; the workspace load
-// and the screens, then DRV_HAZIR; then the pieces that wait for it (the
-// tool menu).
+// Page start-up, in order: the core and its DRV facade; the workspace's
+// light fields and the cards, then its replies a slice at a time, then
+// DRV_HAZIR; then the pieces that wait for it (the tool menu).
 import { aracMenusuKur } from "./ekran/arac_menusu";
 import { arsivKur } from "./arsiv/arsiv";
 import { dosyaTablosuSifirla } from "./alim/dosya_tablosu";
@@ -11,6 +11,7 @@ import { formEkraniCiz, formEkraniKapat } from "./ekran/form_ekrani";
 import { gelismisCiz } from "./ekran/gelismis";
 import { kartlariCiz } from "./ekran/kartlar";
 import { kayitServisiKur } from "./kayit/kayit_servisi";
+import { yuklemeyiTamamla } from "./kayit/yukleme";
 import { kurumKutusu } from "./ekran/kurum";
 import { indirmeAdKuraliKoy, indirmeHalkasiEkle } from "./ortak/indir";
 import { DRV_BILGI_TOAST, msg } from "./ortak/mesaj";
@@ -57,11 +58,11 @@ async function basla(): Promise<void> {
     return false;
   });
   const depo = await depoAc();
-  // Reading each store, building the record and the first drawing each take
-  // a task of their own, so none holds the page long.
+  // Reading each store, reading the record's light fields and the first
+  // drawing each take a task of their own, so none holds the page long.
   const yerel = yerelOku();
   const vt = await vtOku(depo.vt);
-  const hangisi = oturum.yukle(vt, yerel);
+  const hangisi = oturum.yuklemeyeBasla(vt, yerel);
   const temizlendi = oturum.kurumVarsayilanTemizle();
   await new Promise((resolve) => window.setTimeout(resolve, 0));
 
@@ -105,6 +106,8 @@ async function basla(): Promise<void> {
   sekmeleriKur((ad) => app.sekme(ad));
   sekmeGoster("formlar");
   app.render();
+  // The cards are up; the replies' sources and analyses follow.
+  await yuklemeyiTamamla(oturum);
   msg(hangisi ? "Önceki çalışmanız yüklendi." : "Hazır.");
   window.DRV_HAZIR = true;
   document.documentElement.dataset.drv = "hazir";

@@ -1,5 +1,6 @@
 #include "app/workspace/kayit/calisma_json.hpp"
 
+#include <cstdint>
 #include <utility>
 
 #include "app/analiz/analiz_json.hpp"
@@ -85,28 +86,73 @@ void yaziyiTamamla(Yazi& y) {
   }
 }
 
-// The text a typed reader just took, from `bas` (before the separator
-// that precedes the object) to where the reader stands.
-std::string okunanMetin(const Reader& r, std::size_t bas) {
-  std::string_view t = r.input().substr(bas, r.offset() - bas);
-  const std::size_t ac = t.find('{');
-  if (ac != std::string_view::npos) t.remove_prefix(ac);
-  return std::string(t);
-}
+using Aralik = CevapParcalari::Aralik;
+using Bekleyen = CevapParcalari::Bekleyen;
 
-template <class T, class Oku>
-std::shared_ptr<const T> parcaOku(Reader& r, ParcaMetinleri* m, Oku oku) {
+// Takes the object ahead without building it.
+Aralik nesneAraligi(Reader& r) {
   const std::size_t bas = r.offset();
-  auto parca = std::make_shared<const T>(oku(r));
-  if (m != nullptr) m->koy(parca, okunanMetin(r, bas));
-  return parca;
+  r.skip(r.next());
+  return Aralik{r.input().find('{', bas), r.offset()};
 }
 
-// The stream: light fields become JSON values, sources are read straight
-// into grids, an analysis whose sheet is already known straight into its
-// typed form.
+// A heavy part's text as its type, or nothing when it does not read as one.
+template <class T, class Oku>
+std::shared_ptr<const T> metindenParca(std::string_view metin, ParcaMetinleri* m, Oku oku) {
+  try {
+    Reader r(metin);
+    auto parca = std::make_shared<const T>(oku(r));
+    if (r.next() != Token::end) return nullptr;
+    if (m != nullptr) m->koy(parca, std::string(metin));
+    return parca;
+  } catch (const lib::Error&) {
+    return nullptr;
+  }
+}
 
-Cevap cevapOku(Reader& r, ParcaMetinleri* m) {
+Tree degerOku(std::string_view metin) {
+  Reader r(metin);
+  return lib::json::read_value(r);
+}
+
+// A source and the analysis drawn over one of its sheets, from their
+// texts in `metin`; a part that does not read as its type stays the JSON
+// value it came as. The sheet index is a light field, read whatever its
+// place, so `sayfaBul` runs once the record's fields are all read.
+template <class SayfaBul>
+void parcalariKur(Tree& alanlar, const char* kaynakAdi, std::shared_ptr<const Kaynak>& kaynak, Aralik k,
+                  const char* anAdi, std::shared_ptr<const Analiz>& an, Aralik a, std::string_view metin,
+                  ParcaMetinleri* m, SayfaBul sayfaBul) {
+  const auto parcaMetni = [&](Aralik x) { return metin.substr(x.bas, x.son - x.bas); };
+  if (k.var()) {
+    kaynak = metindenParca<Kaynak>(parcaMetni(k), m, [](Reader& x) { return kaynakJsonOku(x); });
+    if (!kaynak) alanlar[kaynakAdi] = degerOku(parcaMetni(k));
+  }
+  if (a.var()) {
+    const SayfaKaynak* sayfa = kaynak ? sayfaBul(*kaynak) : nullptr;
+    if (sayfa != nullptr) {
+      an = metindenParca<Analiz>(parcaMetni(a), m, [&](Reader& x) { return analizJsonOku(x, *kaynak, *sayfa); });
+    }
+    if (!an) alanlar[anAdi] = degerOku(parcaMetni(a));
+  }
+}
+
+void cevapParcalariniKur(Cevap& c, const Bekleyen& b, std::string_view metin, ParcaMetinleri* m) {
+  parcalariKur(c.alanlar, "kaynak", c.kaynak, b.kaynak, "an", c.an, b.an, metin, m,
+               [&](const Kaynak& k) { return sayfasi(c.alanlar, "sayfa", k); });
+}
+
+// The stream: light fields become JSON values and the forms' templates
+// typed, while each reply's source and analysis are only located, to be
+// built by CevapParcalari::ilerle.
+struct Akis {
+  Reader r;
+  ParcaMetinleri* m;
+  std::vector<Bekleyen> bekleyenler;
+};
+
+Cevap cevapOku(Akis& a, Bekleyen& b) {
+  Reader& r = a.r;
   Cevap c;
   if (r.peek() != Token::begin_object) {
     c.alanlar = lib::json::read_value(r);
@@ -115,58 +161,64 @@ Cevap cevapOku(Reader& r, ParcaMetinleri* m) {
   r.next();
   for (Token t = r.next(); t != Token::end_object; t = r.next()) {
     std::string ad(r.text());
-    const SayfaKaynak* sayfa = nullptr;
-    if (ad == "kaynak" && r.peek() == Token::begin_object) {
-      c.kaynak = parcaOku<Kaynak>(r, m, [](Reader& x) { return kaynakJsonOku(x); });
-      c.an.reset();  // drawn over the source it replaces, if a key came twice
-      c.alanlar[ad] = nullptr;
-    } else if (ad == "an" && c.kaynak && (sayfa = sayfasi(c.alanlar, "sayfa", *c.kaynak)) != nullptr &&
-               r.peek() == Token::begin_object) {
-      c.an = parcaOku<Analiz>(r, m, [&](Reader& x) { return analizJsonOku(x, *c.kaynak, *sayfa); });
+    Aralik* yer = ad == "kaynak" ? &b.kaynak : ad == "an" ? &b.an : nullptr;
+    if (yer != nullptr && r.peek() == Token::begin_object) {
+      *yer = nesneAraligi(r);  // a key given twice: the last wins
       c.alanlar[ad] = nullptr;
     } else {
-      if (ad == "kaynak") c.kaynak.reset();
-      if (ad == "an" || ad == "kaynak") c.an.reset();
+      if (yer != nullptr) *yer = Aralik{};
       c.alanlar[ad] = lib::json::read_value(r);
     }
   }
-  cevabiTamamla(c);
   return c;
 }
 
-Yazi yaziOku(Reader& r, ParcaMetinleri* m) {
+Yazi yaziOku(Akis& a, std::size_t yaziNo) {
+  Reader& r = a.r;
   Yazi y;
   if (r.peek() != Token::begin_object) {
     y.alanlar = lib::json::read_value(r);
     return y;
   }
   r.next();
+  const std::size_t onceki = a.bekleyenler.size();
+  Aralik tplKaynak, tpl;  // built at once: forms are few, and the repair needs them
   for (Token t = r.next(); t != Token::end_object; t = r.next()) {
     std::string ad(r.text());
+    Aralik* yer = ad == "tplKaynak" ? &tplKaynak : ad == "tpl" ? &tpl : nullptr;
     if (ad == "cevaplar" && r.peek() == Token::begin_array) {
       r.next();
       y.cevaplar.clear();
-      while (r.peek() != Token::end_array) y.cevaplar.push_back(cevapOku(r, m));
+      a.bekleyenler.resize(onceki);  // a key given twice: the last wins
+      while (r.peek() != Token::end_array) {
+        Bekleyen b{yaziNo, y.cevaplar.size(), {}, {}};
+        y.cevaplar.push_back(cevapOku(a, b));
+        if (b.kaynak.var() || b.an.var()) a.bekleyenler.push_back(b);
+      }
       r.next();
       y.alanlar[ad] = Tree::array();
-    } else if (ad == "tplKaynak" && r.peek() == Token::begin_object) {
-      y.tplKaynak = parcaOku<Kaynak>(r, m, [](Reader& x) { return kaynakJsonOku(x); });
-      y.tpl.reset();
+    } else if (yer != nullptr && r.peek() == Token::begin_object) {
+      *yer = nesneAraligi(r);
       y.alanlar[ad] = nullptr;
     } else {
-      if (ad == "cevaplar") y.cevaplar.clear();
-      if (ad == "tplKaynak") y.tplKaynak.reset();
-      if (ad == "tpl" || ad == "tplKaynak") y.tpl.reset();
+      if (ad == "cevaplar") {
+        y.cevaplar.clear();
+        a.bekleyenler.resize(onceki);
+      }
+      if (yer != nullptr) *yer = Aralik{};
       y.alanlar[ad] = lib::json::read_value(r);
     }
   }
-  yaziyiTamamla(y);
+  parcalariKur(y.alanlar, "tplKaynak", y.tplKaynak, tplKaynak, "tpl", y.tpl, tpl, r.input(), a.m,
+               [&](const Kaynak& k) { return sablonSayfasi(y.alanlar, k); });
   return y;
 }
 
-std::optional<Calisma> akistanOku(std::string_view metin, ParcaMetinleri* m) {
-  Reader r(metin);
-  Calisma c;
+std::optional<KademeliOkuma> akistanOku(std::string_view metin, ParcaMetinleri* m) {
+  KademeliOkuma o;
+  Akis a{Reader(metin), m, {}};
+  Reader& r = a.r;
+  Calisma& c = o.calisma;
   if (r.peek() != Token::begin_object) {
     lib::json::read_value(r);
     if (r.next() != Token::end) throw lib::Error("JSON metni okunamadı.");
@@ -178,24 +230,30 @@ std::optional<Calisma> akistanOku(std::string_view metin, ParcaMetinleri* m) {
     if (ad == "yazilar" && r.peek() == Token::begin_array) {
       r.next();
       c.yazilar.clear();
-      while (r.peek() != Token::end_array) c.yazilar.push_back(yaziOku(r, m));
+      a.bekleyenler.clear();
+      while (r.peek() != Token::end_array) c.yazilar.push_back(yaziOku(a, c.yazilar.size()));
       r.next();
       c.alanlar[ad] = Tree::array();
     } else {
-      if (ad == "yazilar") c.yazilar.clear();
+      if (ad == "yazilar") {
+        c.yazilar.clear();
+        a.bekleyenler.clear();
+      }
       c.alanlar[ad] = lib::json::read_value(r);
     }
   }
   if (r.next() != Token::end) throw lib::Error("JSON metni okunamadı.");
   if (!gecerli(c)) return std::nullopt;
-  return c;
+  o.parcalar = CevapParcalari(metin, m, std::move(a.bekleyenler));
+  return o;
 }
 
 // The slow way for a copy the stream refused: the whole document as JSON
 // values, then each heavy part typed where it reads as its type.
-std::optional<Calisma> agactanOku(Tree belge) {
+std::optional<KademeliOkuma> agactanOku(Tree belge) {
   if (!belge.is_object()) return std::nullopt;
-  Calisma c;
+  KademeliOkuma o;
+  Calisma& c = o.calisma;
   Tree* yazilar = alan(belge, "yazilar");
   if (yazilar != nullptr && yazilar->is_array()) {
     for (Tree& y : *yazilar) {
@@ -217,7 +275,7 @@ std::optional<Calisma> agactanOku(Tree belge) {
   }
   c.alanlar = std::move(belge);
   if (!gecerli(c)) return std::nullopt;
-  return c;
+  return o;
 }
 
 // Writing: the light fields in their order, the heavy parts in their places.
@@ -306,12 +364,31 @@ void yazilarYaz(lib::json::Writer& w, const std::vector<Yazi>& yazilar, ParcaMet
 
 }  // namespace
 
-std::optional<Calisma> calismaOku(std::string_view metin, ParcaMetinleri* metinler) {
+bool CevapParcalari::ilerle(Calisma& calisma, std::size_t n) {
+  for (; n > 0 && !bitti(); --n) {
+    const Bekleyen& b = bekleyenler_[sira_++];
+    if (b.yazi >= calisma.yazilar.size() || b.cevap >= calisma.yazilar[b.yazi].cevaplar.size()) continue;
+    cevapParcalariniKur(calisma.yazilar[b.yazi].cevaplar[b.cevap], b, metin_, metinler_);
+  }
+  if (!bitti()) return false;
+  // Done: the stored text is no longer needed.
+  *this = CevapParcalari();
+  return true;
+}
+
+std::optional<KademeliOkuma> calismaOkumayaBasla(std::string_view metin, ParcaMetinleri* metinler) {
   try {
     return akistanOku(metin, metinler);
   } catch (const lib::Error&) {
     return agactanOku(lib::json::parse(metin));
   }
+}
+
+std::optional<Calisma> calismaOku(std::string_view metin, ParcaMetinleri* metinler) {
+  auto okuma = calismaOkumayaBasla(metin, metinler);
+  if (!okuma) return std::nullopt;
+  okuma->parcalar.ilerle(okuma->calisma, SIZE_MAX);
+  return std::move(okuma->calisma);
 }
 
 std::string calismaJson(const Calisma& c, ParcaMetinleri* metinler) {

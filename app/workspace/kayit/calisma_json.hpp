@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/workspace/kayit/calisma.hpp"
 #include "app/workspace/kayit/parca_metinleri.hpp"
@@ -12,6 +15,56 @@ namespace drv {
 // The workspace record's JSON text, as the stores, backups and the offline
 // worker hold it: every field under its own name, numbers as JavaScript
 // writes them, unknown fields kept in their place.
+
+// Reading in two steps, so that a page can show a large stored record at
+// once: the first step reads every light field and the forms' templates and
+// only finds where each reply's source and analysis lie; `ilerle` then
+// builds those a few replies at a time. Between the steps the record's
+// replies lack their heavy parts, so it must not be saved or changed in
+// shape (forms or replies added, removed or moved) until `bitti`.
+class CevapParcalari {
+ public:
+  // Where a heavy part lies in the text: from its '{' to just past its
+  // '}'; empty when the field held no object.
+  struct Aralik {
+    std::size_t bas = 0, son = 0;
+    bool var() const noexcept { return son > bas; }
+  };
+  // A reply whose source or analysis is still text.
+  struct Bekleyen {
+    std::size_t yazi = 0, cevap = 0;
+    Aralik kaynak, an;
+  };
+
+  CevapParcalari() = default;
+  CevapParcalari(std::string_view metin, ParcaMetinleri* metinler, std::vector<Bekleyen> bekleyenler)
+      : metin_(metin), metinler_(metinler), bekleyenler_(std::move(bekleyenler)) {}
+
+  bool bitti() const noexcept { return sira_ == bekleyenler_.size(); }
+  // Builds the heavy parts of up to `n` more replies of the record the
+  // first step gave; true when none is left. A part that does not read as
+  // its type is kept as the JSON value it came as.
+  bool ilerle(Calisma& calisma, std::size_t n);
+  // The stored text the parts are read from must outlive them; a caller
+  // that cannot keep it hands it over.
+  void metniSakla(std::shared_ptr<const std::string> metin) { sahip_ = std::move(metin); }
+
+ private:
+  std::string_view metin_;
+  std::shared_ptr<const std::string> sahip_;
+  ParcaMetinleri* metinler_ = nullptr;
+  std::vector<Bekleyen> bekleyenler_;
+  std::size_t sira_ = 0;
+};
+
+struct KademeliOkuma {
+  Calisma calisma;
+  CevapParcalari parcalar;
+};
+
+// The first step over a stored copy or a backup, as calismaOku reads it.
+// `metin` must outlive the reading (or be handed over with metniSakla).
+std::optional<KademeliOkuma> calismaOkumayaBasla(std::string_view metin, ParcaMetinleri* metinler = nullptr);
 
 // Reads a stored copy or a backup. Text that is not JSON is lib::Error; a
 // document that is not a workspace gives nothing. A heavy part that cannot

@@ -15,10 +15,16 @@ using lib::json::Tree;
 
 namespace {
 
-std::optional<Calisma> gecerliKopya(const std::optional<std::string>& metin, ParcaMetinleri* metinler) {
+std::optional<SecilenKopya> gecerliKopya(Depo depo, std::optional<std::string>& metin, ParcaMetinleri* metinler) {
   if (!metin) return std::nullopt;
+  // Kept apart, where the reading's views of it stay put.
+  auto sahip = std::make_shared<const std::string>(std::move(*metin));
+  metin.reset();
   try {
-    return calismaOku(*metin, metinler);
+    auto okuma = calismaOkumayaBasla(*sahip, metinler);
+    if (!okuma) return std::nullopt;
+    okuma->parcalar.metniSakla(std::move(sahip));
+    return SecilenKopya{depo, std::move(okuma->calisma), std::move(okuma->parcalar)};
   } catch (const lib::Error&) {
     return std::nullopt;
   }
@@ -26,18 +32,18 @@ std::optional<Calisma> gecerliKopya(const std::optional<std::string>& metin, Par
 
 }  // namespace
 
-std::optional<SecilenKopya> kopyaSec(const std::optional<std::string>& veritabani,
-                                     const std::optional<std::string>& yerel, ParcaMetinleri* metinler) {
-  // Each copy's time is read without building it; only the newer is built,
-  // and the other only when the newer is not a workspace.
-  const double vtZaman = veritabani ? metinKayitZamani(*veritabani) : -1;
-  const double lsZaman = yerel ? metinKayitZamani(*yerel) : -1;
-  const bool yerelOnce = lsZaman > vtZaman;
+std::optional<SecilenKopya> kopyaSec(std::optional<std::string> veritabani, std::optional<std::string> yerel,
+                                     ParcaMetinleri* metinler) {
+  // Each copy's time is read without building it (and not at all when it
+  // is the only one); only the newer is built, and the other only when the
+  // newer is not a workspace.
+  const bool ikisi = veritabani && yerel;
+  const double vtZaman = ikisi ? metinKayitZamani(*veritabani) : 0;
+  const double lsZaman = ikisi ? metinKayitZamani(*yerel) : 0;
+  const bool yerelOnce = ikisi ? lsZaman > vtZaman : yerel.has_value();
   const Depo sira[2] = {yerelOnce ? Depo::yerel : Depo::veritabani, yerelOnce ? Depo::veritabani : Depo::yerel};
   for (const Depo d : sira) {
-    if (auto c = gecerliKopya(d == Depo::veritabani ? veritabani : yerel, metinler)) {
-      return SecilenKopya{d, std::move(*c)};
-    }
+    if (auto c = gecerliKopya(d, d == Depo::veritabani ? veritabani : yerel, metinler)) return c;
   }
   return std::nullopt;
 }

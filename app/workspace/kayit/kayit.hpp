@@ -6,6 +6,7 @@
 
 #include "app/metin/ortam.hpp"
 #include "app/workspace/kayit/calisma.hpp"
+#include "app/workspace/kayit/calisma_json.hpp"
 #include "app/workspace/kayit/parca_metinleri.hpp"
 #include "lib/json/tree.hpp"
 
@@ -22,10 +23,13 @@ namespace drv {
 enum class Depo { veritabani, yerel };
 struct SecilenKopya {
   Depo depo;
-  Calisma calisma;  // already read, so each text is read once
+  // Already read as far as its light fields and templates, so each text is
+  // read once; the replies' heavy parts follow through `parcalar`, which
+  // keeps the chosen text.
+  Calisma calisma;
+  CevapParcalari parcalar;
 };
-std::optional<SecilenKopya> kopyaSec(const std::optional<std::string>& veritabani,
-                                     const std::optional<std::string>& yerel,
+std::optional<SecilenKopya> kopyaSec(std::optional<std::string> veritabani, std::optional<std::string> yerel,
                                      ParcaMetinleri* metinler = nullptr);
 
 // Removes an institution record whose name is a placeholder of a sample

@@ -153,6 +153,49 @@ TEST(CalismaJson, RememberedPartTextsGiveTheSameSaveAndNeverAStaleOne) {
   EXPECT_EQ(calismaJson(*c).find(bosluklu), std::string::npos);
 }
 
+TEST(CalismaJson, ReadingInStepsGivesTheWholeReading) {
+  Calisma c = yeniCalisma(Ortam{1000, 0, 42});
+  Yazi& y = c.yazilar[0];
+  y.tplKaynak = csv("Ad;Sayı\n");
+  y.tpl = analyzeSrc(*y.tplKaynak, y.tplKaynak->sayfalar[0]);
+  for (int i = 0; i < 5; ++i) {
+    y.cevaplar.push_back(cevap(csv("Ad;Sayı\nA;" + std::to_string(i) + "\n"), 0, "c" + std::to_string(i) + ".csv"));
+  }
+  c.yazilar.push_back(bosYazi(Ortam{2000, 0, 1}));
+  c.yazilar[1].cevaplar.push_back(cevap(fikstur("engine/analiz/resmi_baslik.xlsx"), 0, "r.xlsx"));
+  std::string metin = calismaJson(c);
+  // As older copies may hold them: an odd source, and an analysis ahead of
+  // its source and sheet index.
+  const auto k = csv("Ad;Sayı\nB;2\n");
+  const std::string tuhaf = R"({"dosya":"tuhaf","kaynak":{"sayfalar":[{"aoa":"x"}]},"an":{"cols":5}})";
+  const std::string once = R"({"dosya":"once","an":)" + analizJson(*analyzeSrc(*k, k->sayfalar[0])) +
+                           R"(,"kaynak":)" + kaynakJson(*k) + R"(,"sayfa":0})";
+  metin.insert(metin.find(R"("cevaplar":[)") + 12, tuhaf + "," + once + ",");
+
+  ParcaMetinleri butunMetinler, adimMetinler;
+  const Calisma butun = *calismaOku(metin, &butunMetinler);
+  // The text is handed over: the reading keeps it.
+  auto secilen = kopyaSec(std::nullopt, std::string(metin), &adimMetinler);
+  ASSERT_TRUE(secilen);
+  Calisma& adim = secilen->calisma;
+  // At once: every light field and the templates, no reply's heavy part.
+  ASSERT_EQ(adim.yazilar.size(), 2u);
+  ASSERT_EQ(adim.yazilar[0].cevaplar.size(), 7u);
+  EXPECT_TRUE(adim.yazilar[0].tplKaynak && adim.yazilar[0].tpl);
+  EXPECT_EQ(metinAlani(adim.yazilar[0].cevaplar[6].alanlar, "dosya"), "c4.csv");
+  EXPECT_FALSE(adim.yazilar[0].cevaplar[1].kaynak || adim.yazilar[1].cevaplar[0].an);
+  // Then three replies a step: eight replies take three steps.
+  int adimlar = 1;
+  while (!secilen->parcalar.ilerle(adim, 3)) ++adimlar;
+  EXPECT_EQ(adimlar, 3);
+  EXPECT_TRUE(secilen->parcalar.bitti());
+  EXPECT_TRUE(adim.yazilar[0].cevaplar[1].an);
+  EXPECT_FALSE(adim.yazilar[0].cevaplar[0].kaynak);
+  EXPECT_EQ(calismaJson(adim), metin);
+  EXPECT_EQ(calismaJson(butun), metin);
+  EXPECT_EQ(calismaJson(adim, &adimMetinler), calismaJson(butun, &butunMetinler));
+}
+
 TEST(CalismaJson, TheFreshWorkspaceHasEveryDefault) {
   EXPECT_EQ(calismaJson(yeniCalisma(Ortam{5, 0, 3})),
             R"({"v":4,"okullar":[],"yazilar":[{"id":"53","birimTuru":"okul","birimTuruElle":false,"tipVer":2,)"

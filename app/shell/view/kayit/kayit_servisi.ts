@@ -3,6 +3,7 @@
 // silently overwriting each other's newer save.
 import type { CalismaOturumu } from "../drv";
 import { depoYaz, vtOku, yerelOku, type Depo } from "./depo";
+import { yuklemeyiTamamla } from "./yukleme";
 import { dugme, el } from "../ortak/dom";
 import { msg } from "../ortak/mesaj";
 
@@ -88,17 +89,25 @@ export function kayitServisiKur(oturum: CalismaOturumu, depo: Depo, yenile: () =
   }
 
   async function depodanYukle(yalnizVt = false): Promise<void> {
-    const hangisi = oturum.yukle(await vtOku(vt), yalnizVt ? null : yerelOku());
+    const hangisi = oturum.yuklemeyeBasla(await vtOku(vt), yalnizVt ? null : yerelOku());
     catismada = false;
     bilinen = Math.max(oturum.kayitZamani(), digerZamani());
     yenile();
     durumYaz("");
+    await yuklemeyiTamamla(oturum);
     msg(hangisi ? "Önceki çalışmanız yüklendi." : "");
   }
 
   function kaydet(): void {
     window.clearTimeout(zamanlayici);
-    zamanlayici = window.setTimeout(() => void yaz(), GECIKME);
+    zamanlayici = window.setTimeout(zamaniGeldi, GECIKME);
+  }
+
+  // Saving a record still loading would build the rest in one long task:
+  // the slices get there first. Leaving the page saves at once regardless.
+  function zamaniGeldi(): void {
+    if (oturum.yuklemeSuruyor()) kaydet();
+    else void yaz();
   }
 
   function hemen(): void {

@@ -1,0 +1,104 @@
+// Start-up with a large stored workspace as a user meets it: the cards show
+// from the record's light fields while its replies are still being built,
+// and the save the start-up itself asks for (the placeholder institution's
+// clean-up) writes the whole record, never a half-built one.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { formOlustur, hazir, kapat, kaydedildi, kartBasliklari, tarayiciOrtami, yeniSayfa } from "./sayfa.mjs";
+
+const ortam = tarayiciOrtami();
+
+// The blank form as a spreadsheet program saves it.
+function bosForm(baslik) {
+  const klasor = mkdtempSync(join(tmpdir(), "lorvek-acilis-"));
+  writeFileSync(join(klasor, "form.csv"), `${baslik}\n`);
+  const sonuc = spawnSync("soffice", ["--headless", `-env:UserInstallation=file://${klasor}/lo`, "--infilter=CSV:59,34,UTF8",
+    "--convert-to", "xlsx", "--outdir", klasor, join(klasor, "form.csv")], { encoding: "utf8", timeout: 180000 });
+  assert.equal(sonuc.status, 0, sonuc.stderr);
+  return readFileSync(join(klasor, "form.xlsx"));
+}
+
+function depodan(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const acilis = indexedDB.open("drv", 1);
+    acilis.onerror = () => reject(acilis.error);
+    acilis.onsuccess = () => {
+      const istek = acilis.result.transaction("st").objectStore("st").get("durum");
+      istek.onerror = () => reject(istek.error);
+      istek.onsuccess = () => {
+        acilis.result.close();
+        resolve(istek.result);
+      };
+    };
+  }));
+}
+
+// Both copies, as a save leaves them.
+function depoya(page, metin) {
+  return page.evaluate((m) => new Promise((resolve, reject) => {
+    localStorage.setItem("drv_durum", m);
+    const acilis = indexedDB.open("drv", 1);
+    acilis.onerror = () => reject(acilis.error);
+    acilis.onsuccess = () => {
+      const islem = acilis.result.transaction("st", "readwrite");
+      islem.objectStore("st").put(m, "durum");
+      islem.onerror = () => reject(islem.error);
+      islem.oncomplete = () => {
+        acilis.result.close();
+        resolve();
+      };
+    };
+  }), metin);
+}
+
+test("a stored workspace of 600 replies: the cards first, then a save of the whole record", async () => {
+  const page = await yeniSayfa(ortam);
+  await formOlustur(page, "Kasım sayımı");
+  const baslik = "Okul Adı;Öğrenci Sayısı;Öğretmen Sayısı";
+  await page.setInputFiles("#sablonSec", { name: "form.xlsx", mimeType: "application/octet-stream", buffer: bosForm(baslik) });
+  await page.waitForFunction(() => document.getElementById("msg").textContent.startsWith("form.xlsx"), null, { timeout: 60000 });
+  const satirlar = Array.from({ length: 40 }, (_, i) => `Okul ${i};${100 + i};${i % 7}`).join("\n");
+  await page.setInputFiles("#dosyaSec", { name: "cevap.csv", mimeType: "text/csv", buffer: Buffer.from(`${baslik}\n${satirlar}\n`) });
+  let kayit;
+  for (let i = 0; i < 300; i++) {
+    kayit = JSON.parse((await depodan(page)) ?? "null");
+    if (kayit?.yazilar[0].cevaplar.length) break;
+    await page.waitForTimeout(100);
+  }
+
+  // The one reply many times over, and a sample institution name that the
+  // start-up removes and saves.
+  const [cevap] = kayit.yazilar[0].cevaplar;
+  assert.equal(typeof cevap.kaynak, "object");
+  kayit.yazilar[0].cevaplar = Array.from({ length: 600 }, (_, i) => ({ ...cevap, h: `h${i}`, dosya: `cevap_${i}.csv` }));
+  kayit.kurum = { ad: "Örnek Kurum" };
+  delete kayit.kurumTemiz153;
+  await depoya(page, JSON.stringify(kayit));
+
+  // Whether the cards were drawn while the record was still being built.
+  await page.addInitScript(() => {
+    new MutationObserver((_, gozcu) => {
+      if (!document.querySelector("#kartlar .kart")) return;
+      window.__kartlarHazirdanOnce = window.DRV_HAZIR !== true;
+      gozcu.disconnect();
+    }).observe(document, { childList: true, subtree: true });
+  });
+  await page.reload();
+  await hazir(page);
+  assert.equal(await page.evaluate(() => window.__kartlarHazirdanOnce), true);
+  assert.equal(await page.textContent("#msg"), "Önceki çalışmanız yüklendi.");
+  assert.deepEqual(await kartBasliklari(page), ["Kasım sayımı"]);
+  assert.equal(await page.textContent("#kartlar .kart .ozet"), "600 dosya birleşti");
+
+  await kaydedildi(page);
+  const kaydedilen = JSON.parse(await depodan(page));
+  assert.equal(kaydedilen.kurum, undefined);
+  assert.equal(kaydedilen.kurumTemiz153, 1);
+  const parcalar = (c) => c.yazilar[0].cevaplar.map((r) => [r.dosya, r.kaynak, r.an]);
+  assert.deepEqual(parcalar(kaydedilen), parcalar(kayit));
+  await kapat(page);
+});
