@@ -159,7 +159,8 @@ TEST(CalismaJson, ReadingInStepsGivesTheWholeReading) {
   y.tplKaynak = csv("Ad;Sayı\n");
   y.tpl = analyzeSrc(*y.tplKaynak, y.tplKaynak->sayfalar[0]);
   for (int i = 0; i < 5; ++i) {
-    y.cevaplar.push_back(cevap(csv("Ad;Sayı\nA;" + std::to_string(i) + "\n"), 0, "c" + std::to_string(i) + ".csv"));
+    const std::string n = std::to_string(i);
+    y.cevaplar.push_back(cevap(csv(std::string("Ad;Sayı\nA;").append(n).append("\n")), 0, std::string("c").append(n).append(".csv")));
   }
   c.yazilar.push_back(bosYazi(Ortam{2000, 0, 1}));
   c.yazilar[1].cevaplar.push_back(cevap(fikstur("engine/analiz/resmi_baslik.xlsx"), 0, "r.xlsx"));
