@@ -10,6 +10,9 @@ namespace drv {
 
 namespace {
 
+// The workbook day serial of 1970-01-01.
+constexpr std::int64_t GUN_1970 = 25569;
+
 // Days since 1970 of a year-month-day text (a time may follow, as in ISO
 // texts); nothing for anything else or an impossible date.
 std::optional<std::int64_t> gunNo(std::string_view t) {
@@ -39,6 +42,8 @@ DurumHaritasi durumMap(std::span<const DurumCevabi> cevaplar) {
       durum = DURUM_VERDI;
     } else if (c.durum == "BOZUK") {
       durum = DURUM_ONAY_BEKLIYOR;
+    } else if (c.durum == "OKUNAMADI") {
+      durum = DURUM_OKUNAMADI;
     } else {
       continue;
     }
@@ -64,8 +69,13 @@ Tablo takip(std::span<const Gonderen> gonderenler, const DurumHaritasi& durumlar
                              d ? t.metin(d->durum) : Deger(DURUM_VERMEDI), Deger(), Deger()};
     if (d) {
       if (d->durum == DURUM_VERDI) ++verdi;
-      if (!d->tarih.empty()) satir[4] = t.metin(d->tarih);
       const std::optional<std::int64_t> cevap = gunNo(d->tarih);
+      // A date cell, so the sheet sorts and filters it as a date.
+      if (cevap) {
+        satir[4] = Deger(static_cast<double>(*cevap + GUN_1970), lib::workbook::NumberKind::date);
+      } else if (!d->tarih.empty()) {
+        satir[4] = t.metin(d->tarih);
+      }
       if (gonderim && cevap) {
         const auto gun = static_cast<double>(*cevap - *gonderim);
         satir[5] = Deger(gun);

@@ -14,6 +14,8 @@ namespace drv {
 inline constexpr std::string_view DURUM_VERDI = "VERDİ";
 inline constexpr std::string_view DURUM_ONAY_BEKLIYOR = "ONAY BEKLİYOR";
 inline constexpr std::string_view DURUM_VERMEDI = "VERMEDİ";
+// A reply came but could not be read: the sender is waited for again.
+inline constexpr std::string_view DURUM_OKUNAMADI = "BEKLİYOR (DOSYA OKUNAMADI)";
 
 // Where a sender stands: "VERDİ" or "ONAY BEKLİYOR", and that reply's date.
 struct GonderenDurumu {
@@ -31,7 +33,8 @@ struct DurumCevabi {
   std::string_view tarih;
 };
 
-// "OK" gives "VERDİ", "BOZUK" gives "ONAY BEKLİYOR", others nothing. A
+// "OK" gives "VERDİ", "BOZUK" gives "ONAY BEKLİYOR", "OKUNAMADI" gives
+// "BEKLİYOR (DOSYA OKUNAMADI)", others nothing. A
 // sender's "VERDİ" is never replaced; any other entry by a later reply.
 DurumHaritasi durumMap(std::span<const DurumCevabi> cevaplar);
 

@@ -111,7 +111,7 @@ val satirOf(const drv::DosyaSatiri& d) {
   o.set("sablonSutunu", d.eslesme.sablonSutunu);
   o.set("guvenli", d.eslesme.guvenli());
   o.set("otomatikEslendi", d.otomatikEslendi);
-  o.set("neden", d.durum == "BOZUK" ? drv::bekleyenNedeni(d) : std::string());
+  o.set("neden", d.durum == "BOZUK" || d.durum == "OKUNAMADI" ? drv::bekleyenNedeni(d) : std::string());
   return o;
 }
 
@@ -128,6 +128,7 @@ val dosyalar(CalismaOturumu& s) {
       val o = val::object();
       o.set("kod", g.kod);
       o.set("ad", g.ad);
+      o.set("etiket", drv::gonderenEtiketi(g));
       secenekler.call<void>("push", o);
     }
     val o = val::object();

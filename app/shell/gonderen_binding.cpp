@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/cikti/sayfa_ekle.hpp"
 #include "app/gonderen/birim.hpp"
 #include "app/shell/baglama.hpp"
 #include "app/shell/calisma_oturumu.hpp"
@@ -18,6 +17,7 @@
 #include "app/workspace/gonderenler/gonderen_tablolari.hpp"
 #include "app/workspace/gonderenler/takip_ozeti.hpp"
 #include "app/workspace/indirme/birlesim_cevaplari.hpp"
+#include "app/workspace/indirme/indir.hpp"
 #include "app/workspace/kayit/gunluk.hpp"
 
 namespace {
@@ -169,6 +169,7 @@ val takipOzeti(const CalismaOturumu& s) {
       o.set("ad", g.ad);
       o.set("tur", g.tur);
       o.set("durum", g.durum);
+      o.set("takip", g.takip);
       cipler.call<void>("push", o);
     }
     val o = val::object();
@@ -191,14 +192,8 @@ val gonderenSayfalariEkle(CalismaOturumu& s, const val& bytes, const val& ortam)
   return korumali([&] {
     drv::Yazi& y = s.calisma().yazilar[acik(s)];
     try {
-      const drv::GonderenSayfalari sayfalar = drv::gonderenSayfalari(s.calisma(), y);
       const std::vector<std::uint8_t> paket = baytlarOf(bytes);
-      std::vector<drv::EklenecekSayfa> ekler(2);
-      ekler[0].ad = drv::GONDERENLER_SAYFASI;
-      ekler[0].aoa = sayfalar.gonderenler.satirlar;
-      ekler[1].ad = drv::GELMEYENLER_SAYFASI;
-      ekler[1].aoa = sayfalar.gelmeyenler.satirlar;
-      return baytlar(drv::sayfalarEkle(paket, ekler));
+      return baytlar(drv::gonderenSayfalariEkle(s.calisma(), y, paket));
     } catch (const lib::Error& e) {
       const std::string mesaj = std::string("Gönderen/Gelmeyen sayfası eklenemedi: ").append(e.what());
       drv::gunlugeYaz(y.alanlar, mesaj, ortamOf(ortam));

@@ -25,6 +25,9 @@ int Baslatici::calistir(Kip kip) {
   switch (kip) {
     case Kip::Test: return ozDenetim(sistem_, ag_, ayarlar_, kimlik());
     case Kip::Sunucu: return yalnizSunucu();
+    case Kip::Yardim:
+      sistem_.standartCikti(kullanim());
+      return 0;
     case Kip::Normal: break;
   }
   return normalBaslat();

@@ -20,11 +20,13 @@ TEST(Takip, StatusPerSender) {
       {"4", "OKUNAMADI", "2025-10-02"},
   };
   const DurumHaritasi d = durumMap(cevaplar);
-  ASSERT_EQ(d.size(), 2u);
+  ASSERT_EQ(d.size(), 3u);
   EXPECT_EQ(d.at("1").durum, "VERDİ");  // never replaced once given
   EXPECT_EQ(d.at("1").tarih, "2025-10-03");
   EXPECT_EQ(d.at("2").durum, "ONAY BEKLİYOR");
   EXPECT_EQ(d.at("2").tarih, "2025-10-04");
+  // A reply that came but could not be read still waits, with its reason.
+  EXPECT_EQ(d.at("4").durum, "BEKLİYOR (DOSYA OKUNAMADI)");
 }
 
 TEST(Takip, TrackingTable) {
@@ -35,12 +37,15 @@ TEST(Takip, TrackingTable) {
   d["722222"] = {"ONAY BEKLİYOR", "2025-10-07"};
   EXPECT_EQ(metinler(takip(gonderenler, d, "2025-10-01", BirimTuru::okul)),
             (Metinler{{"Kurum kodu", "Gönderen (Okul / Kurum / Birim)", "Tür", "Durum", "Cevap tarihi", "Gün"},
-                      {"711111", "A Okulu", "ilkokul", "VERDİ", "2025-10-04", "3"},
-                      {"722222", "B Okulu", "lise", "ONAY BEKLİYOR", "2025-10-07", "6"},
+                      {"711111", "A Okulu", "ilkokul", "VERDİ", "45934", "3"},
+                      {"722222", "B Okulu", "lise", "ONAY BEKLİYOR", "45937", "6"},
                       {"733333", "C Okulu", "", "VERMEDİ", "", ""},
                       {},
                       {"Cevap oranı", "%33"},
                       {"Ortalama cevap süresi (gün)", "4.5"}}));
+  // The reply date is a date cell (day serial), not a text.
+  const Tablo tablo = takip(gonderenler, d, "2025-10-01", BirimTuru::okul);
+  EXPECT_EQ(tablo.satirlar[1][4].sayiTuru(), lib::workbook::NumberKind::date);
   // Without a sending date there are no day counts; without senders no rate.
   const auto gunsuz = metinler(takip(gonderenler, d, "", BirimTuru::il));
   EXPECT_EQ(gunsuz[0][0], "İl kodu (plaka) / adı");

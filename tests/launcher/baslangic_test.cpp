@@ -168,5 +168,14 @@ TEST_F(BaslangicTest, ServerOnlyModeServesOnTheFirstFreePort) {
   EXPECT_EQ(sistem.cikti, "sunucu: http://127.0.0.1:47392/\n");
 }
 
+TEST_F(BaslangicTest, HelpPrintsTheUsageAndOpensNothing) {
+  EXPECT_EQ(baslat(Kip::Yardim), 0);
+  EXPECT_EQ(sistem.cikti, kullanim());
+  EXPECT_TRUE(sistem.cikti.starts_with("Kullanım: lorvek"));
+  EXPECT_EQ(sistem.cikti.back(), '\n');
+  EXPECT_TRUE(acilanAdresler().empty());
+  EXPECT_TRUE(sistem.dosyalar.empty());  // no log, no data folder
+}
+
 }  // namespace
 }  // namespace baslatici

@@ -30,6 +30,11 @@ TEST(Arguman, FirstMatchingArgumentDecidesInAnySpelling) {
       {{"merhaba", "test"}, Kip::Test},
       {{"test", "sunucu"}, Kip::Test},
       {{"tests", "sunucular", ""}, Kip::Normal},
+      {{"--help"}, Kip::Yardim},
+      {{"-h", "sunucu"}, Kip::Yardim},
+      {{"/?"}, Kip::Yardim},
+      {{"--HELP"}, Kip::Yardim},
+      {{"--helpme"}, Kip::Normal},
   };
   for (const auto& d : durumlar) {
     SCOPED_TRACE(testing::PrintToString(d.args));

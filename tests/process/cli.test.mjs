@@ -185,3 +185,62 @@ test("birlestir reads a sender list under a merged title as the page does", () =
     ["cevap2.csv", "Birleşti", "Gazi Ortaokulu (701002)"]);
   assert.match(satirlar.at(-1), /^Toplu yükleme özeti: 10 dosya · 10 birleşti/);
 });
+
+test("--help and -h print the usage; an unknown command names itself; --version is surum", () => {
+  for (const yardim of ["--help", "-h"]) {
+    const sonuc = calistir(yardim);
+    assert.equal(sonuc.status, 0, yardim);
+    assert.match(sonuc.stdout, /^Kullanım: lorvek-cli KOMUT/);
+    assert.equal(sonuc.stderr, "");
+  }
+  const bilinmeyen = calistir("karistir", "a.xlsx");
+  assert.equal(bilinmeyen.status, 2);
+  assert.equal(bilinmeyen.stdout, "");
+  assert.equal(bilinmeyen.stderr, `Bilinmeyen komut: karistir\n${calistir("--help").stdout}`);
+  // A known command with the wrong arguments shows the usage alone.
+  assert.equal(calistir("oku").stderr, calistir("--help").stdout);
+  assert.equal(calistir("--version").stdout, calistir("surum").stdout);
+  assert.equal(calistir("--version").status, 0);
+
+  // Every command's output ends with a line break.
+  const form = join(kok, "tests/fixtures/engine/gonderen/bos_form.xlsx");
+  for (const args of [["surum"], ["--version"], ["--help"], ["norm", "Atatürk İLKOKULU"], ["oku", form],
+    ["analiz", form], ["karistir"], ["oku", join(kok, "yok.xlsx")]]) {
+    const sonuc = calistir(...args);
+    for (const cikti of [sonuc.stdout, sonuc.stderr].filter(Boolean)) assert.ok(cikti.endsWith("\n"), args.join(" "));
+  }
+});
+
+test("birlestir writes the page's workbook: sender sheets, no sheet for a school type without replies, dates as dates", () => {
+  const klasor = mkdtempSync(join(tmpdir(), "lorvek-birlestir-sayfalar-"));
+  const gonderen = join(kok, "tests/fixtures/engine/gonderen");
+  const cevaplar = join(klasor, "cevaplar");
+  mkdirSync(cevaplar);
+  // Atatürk Ortaokulu (ortaokul) and Gazi Lisesi (lise) reply; Cumhuriyet İlkokulu does not.
+  copyFileSync(join(gonderen, "baslik_kaymakamlik.xlsx"), join(cevaplar, "ataturk.xlsx"));
+  writeFileSync(join(cevaplar, "Gazi Lisesi.csv"), "S.No;Adı Soyadı;Sınıfı;Not\n1;Ali Veli;9-A;60\n");
+  writeFileSync(join(cevaplar, "345678 Gazi Lisesi (1).csv"), "S.No;Adı Soyadı;Sınıfı;Not\n1;Ali Veli;9-A;60\n");
+  const xlsx = join(klasor, "birlesik.xlsx");
+  const sonuc = calistir("birlestir", "--sablon", join(gonderen, "bos_form.xlsx"),
+    "--gonderenler", join(gonderen, "gonderenler.csv"), "--cikti", xlsx, cevaplar);
+  assert.equal(sonuc.status, 0, sonuc.stderr);
+  assert.ok(sonuc.stdout.endsWith("\n") && sonuc.stderr.endsWith("\n"));
+  // Of identical files, the one without a copy marker is merged.
+  const satirlar = sonuc.stdout.trim().split("\n").map((s) => s.split("\t"));
+  assert.deepEqual(satirlar.find((s) => s[0] === "Gazi Lisesi.csv").slice(0, 3), ["Gazi Lisesi.csv", "Birleşti", "Gazi Lisesi (345678)"]);
+  assert.equal(satirlar.find((s) => s[0] === "345678 Gazi Lisesi (1).csv")[1], "Aynı dosya (atlandı)");
+
+  const kitap = JSON.parse(calistir("oku", xlsx).stdout);
+  // The reader's own all-sheets combination left aside.
+  assert.deepEqual(kitap.sayfalar.map((s) => s.ad).filter((ad) => !ad.startsWith("Tüm sayfalar")), ["ortaokul", "lise", "İlçe Toplam", "Takip", "Gönderenler", "Gelmeyenler"]);
+  const takip = kitap.sayfalar.find((s) => s.ad === "Takip").aoa;
+  const ataturk = takip.find((r) => r[1] === "Atatürk Ortaokulu");
+  assert.equal(ataturk[3], "VERDİ");
+  assert.equal(typeof ataturk[4], "number", "the reply date is a date cell");
+  const gelmeyen = kitap.sayfalar.find((s) => s.ad === "Gelmeyenler").aoa;
+  assert.deepEqual(gelmeyen[1].slice(0, 4), [1, "Cumhuriyet İlkokulu", "234567", "Göndermedi"]);
+  // LibreOffice opens it and reads the date as a date.
+  soffice(xlsx, "csv:Text - txt - csv (StarCalc):44,34,UTF8,1,,0,false,true,false,false,false,-1", klasor);
+  const takipCsv = readFileSync(join(klasor, "birlesik-Takip.csv"), "utf8");
+  assert.match(takipCsv, /Atatürk Ortaokulu,ortaokul,VERDİ,\d{1,2}[./]\d{1,2}[./]\d{4},/);
+});

@@ -132,3 +132,15 @@ test("the self-check writes its report and every live check passes", SURE, async
     }
   }
 });
+
+test("--help prints the usage and ends without a window, a log or a server", SURE, async () => {
+  const xdg = veriKlasoru();
+  for (const arguman of ["--help", "-h"]) {
+    const yardim = deneme([arguman], xdg);
+    const { kod } = await yardim.bitis;
+    assert.equal(kod, 0);
+    assert.match(yardim.cikti(), /^Kullanım: lorvek .*\n[\s\S]*--help, -h[\s\S]*\n$/);
+    assert.equal(kilitSahibi(join(lorvekVerisi(xdg), "Profil")), null, "no browser window");
+    assert.equal(await kimlik(ILK_PORT), null, "no server");
+  }
+});

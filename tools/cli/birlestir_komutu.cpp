@@ -195,7 +195,10 @@ int birlestirKomutu(const std::vector<std::string>& argumanlar) {
   std::cout << drv::topluOzetSatiri(ozet, drv::etiket(drv::Etiket::sayim, s.birim)) << '\n';
 
   std::string not_;
-  yaz(s.cikti, drv::birlesikKitapIndir(calisma, sonuc, &not_).bytes);
+  // The workbook the page's download gives: with a list, its sender sheets too.
+  std::vector<std::uint8_t> kitap = drv::birlesikKitapIndir(calisma, sonuc, &not_).bytes;
+  if (ozet.listeVar) kitap = drv::gonderenSayfalariEkle(calisma, sonuc, kitap);
+  yaz(s.cikti, kitap);
   if (!not_.empty()) std::cerr << not_ << '\n';
   if (!s.word.empty()) yaz(s.word, drv::wordIndir(calisma, sonuc).front().bytes);
   return 0;

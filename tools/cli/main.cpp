@@ -26,7 +26,15 @@ constexpr std::string_view kullanim =
     "            --cikti ÇIKTI.xlsx [--word ÇIKTI.docx] CEVAP_YA_DA_KLASÖR...\n"
     "                cevapları boş forma göre alır, birleşik tabloyu (ve Word dosyasını) yazar;\n"
     "                her dosya için bir satır: ad, durum, gönderen, bulunduğu yer\n"
-    "  surum         sürümü yazar\n";
+    "  surum, --version  sürümü yazar\n"
+    "  --help, -h    bu yardımı yazar\n";
+
+bool bilinenKomut(std::string_view komut) {
+  for (const std::string_view k : {"norm", "oku", "analiz", "birlestir", "surum", "--version"}) {
+    if (komut == k) return true;
+  }
+  return false;
+}
 
 int oku(const std::string& yol) {
   std::cout << drv::kaynakJson(drv::kaynakOku(cli::dosyaOku(yol), cli::dosyaAdi(yol))) << '\n';
@@ -38,6 +46,10 @@ int oku(const std::string& yol) {
 int main(int argc, char** argv) {
   const std::vector<std::string> argumanlar(argv + (argc > 1 ? 2 : argc), argv + argc);
   const std::string_view komut = argc > 1 ? argv[1] : "";
+  if (komut == "--help" || komut == "-h" || komut == "yardim") {
+    std::cout << kullanim;
+    return 0;
+  }
   try {
     if (komut == "norm" && argc == 3) {
       std::cout << drv::norm(argv[2]) << '\n';
@@ -46,7 +58,7 @@ int main(int argc, char** argv) {
     if (komut == "oku" && argc == 3) return oku(argv[2]);
     if (komut == "analiz" && argc >= 3) return cli::analizKomutu(argumanlar);
     if (komut == "birlestir" && argc >= 3) return cli::birlestirKomutu(argumanlar);
-    if (komut == "surum" && argc == 2) {
+    if ((komut == "surum" || komut == "--version") && argc == 2) {
       std::cout << "lorvek-cli 1.7.7\n";
       return 0;
     }
@@ -57,6 +69,7 @@ int main(int argc, char** argv) {
     std::cerr << "Bellek yetmedi.\n";
     return 1;
   }
+  if (!komut.empty() && !bilinenKomut(komut)) std::cerr << "Bilinmeyen komut: " << komut << '\n';
   std::cerr << kullanim;
   return 2;
 }

@@ -1,11 +1,13 @@
 #include "app/workspace/alim/dosya_ekle.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/analiz/esle.hpp"
 #include "app/analiz/kaynak_oku.hpp"
 #include "app/gonderen/atama.hpp"
 #include "app/metin/baslik.hpp"
+#include "app/metin/norm.hpp"
 #include "app/metin/sayi.hpp"
 #include "app/workspace/alim/basit_mod.hpp"
 #include "app/workspace/indirme/birlesim_cevaplari.hpp"
@@ -54,6 +56,28 @@ Tree yeniKayit(std::string_view dosya, std::string_view tarih) {
 
 }  // namespace
 
+bool kopyaAdi(std::string_view dosyaAdi) {
+  std::string_view kok = dosyaAdi.substr(0, std::min(dosyaAdi.rfind('.'), dosyaAdi.size()));
+  while (!kok.empty() && kok.back() == ' ') kok.remove_suffix(1);
+  // A counter "(2)" at the end of the name.
+  if (kok.size() >= 3 && kok.back() == ')') {
+    std::size_t i = kok.size() - 1;
+    while (i > 0 && kok[i - 1] >= '0' && kok[i - 1] <= '9') --i;
+    if (i + 1 < kok.size() && i > 0 && kok[i - 1] == '(') return true;
+  }
+  const std::string anahtar = std::string(" ").append(norm(kok)).append(" ");
+  for (const std::string_view kelime : {" kopya ", " kopyasi ", " copy "}) {
+    if (anahtar.find(kelime) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string okunamadiMetni(std::string_view sorun) {
+  const bool hasarli = sorun.find("bozuk") != std::string_view::npos ||
+                       sorun.find("yarıda kesilmiş") != std::string_view::npos;
+  return hasarli ? std::string("Dosya bozuk ya da yarım inmiş; gönderenden yeniden isteyin.") : std::string(sorun);
+}
+
 bool bosKopya(const Analiz& sablon, const Analiz& cevap, const SutunHaritasi& harita) {
   std::size_t dolu = 0, ayni = 0;
   // A value typed where the blank form has none is an answer: even one
@@ -100,6 +124,31 @@ void DosyaAlimi::dosyaAdindan(Cevap& cevap, std::string_view dosyaAdi) {
   if (const auto g = tahmin(liste_, dosyaAdi)) gonderenKoy(cevap, *g, YER_DOSYA_ADI);
 }
 
+// A marked twin of this batch that a file without a marker replaces.
+std::optional<std::size_t> DosyaAlimi::yerineGecilecek(const std::string& h, std::string_view yeniAd) {
+  if (kopyaAdi(yeniAd)) return std::nullopt;
+  const Yazi& y = yazi();
+  for (std::size_t i = ilkYeni_; i < y.cevaplar.size(); ++i) {
+    const Tree& a = y.cevaplar[i].alanlar;
+    if (metinAlani(a, "h") == h) {
+      if (kopyaAdi(metinAlani(a, "dosya"))) return i;
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string DosyaAlimi::oku(Cevap& cevap, const GelenDosya& dosya, const std::string& h, const std::string& tarih) {
+  cevap.alanlar = yeniKayit(dosya.ad, tarih);
+  cevap.alanlar["h"] = h;
+  if (bayrakAlani(yazi().alanlar, "formsuz")) {
+    cevap.alanlar["durum"] = "OK";
+    dosyaAdindan(cevap, dosya.ad);
+    return std::string(dosya.ad).append(": cevap alındı");
+  }
+  return okuVeKarsilastir(cevap, dosya);
+}
+
 std::string DosyaAlimi::ekle(const GelenDosya& dosya, const Ortam& ortam) {
   Yazi& y = yazi();
   if (ilkOrnekBekliyor(y)) {
@@ -112,27 +161,28 @@ std::string DosyaAlimi::ekle(const GelenDosya& dosya, const Ortam& ortam) {
   Cevap cevap;
   const std::string tarih = dosya.tarih.value_or(yerelTarih(ortam));
   const std::string h = lib::text::sha256_hex(dosya.bayt);
+  const auto mukerrer = [&](std::string ad, std::string gunu) {
+    Cevap kayit;
+    kayit.alanlar = Tree{{"dosya", ad}, {"tarih", std::move(gunu)}, {"durum", "MÜKERRER"}};
+    y.cevaplar.push_back(std::move(kayit));
+    return ad.append(": aynı dosya, atlandı");
+  };
   Tree& hashes = y.alanlar["hashes"];
   if (!hashes.is_array()) hashes = Tree::array();
   for (const Tree& var : hashes) {
-    if (var.is_string() && var.get_ref<const std::string&>() == h) {
-      cevap.alanlar = Tree{{"dosya", dosya.ad}, {"tarih", tarih}, {"durum", "MÜKERRER"}};
-      y.cevaplar.push_back(std::move(cevap));
-      return std::string(dosya.ad).append(": aynı dosya, atlandı");
-    }
+    if (!var.is_string() || var.get_ref<const std::string&>() != h) continue;
+    const std::optional<std::size_t> yer = yerineGecilecek(h, dosya.ad);
+    if (!yer) return mukerrer(dosya.ad, tarih);
+    // The original takes its copy's place; the copy becomes the duplicate.
+    std::string satir = oku(cevap, dosya, h, tarih);
+    gunlugeYaz(y.alanlar, satir, ortam);
+    std::swap(y.cevaplar[*yer], cevap);
+    const Tree& eski = cevap.alanlar;
+    gunlugeYaz(y.alanlar, mukerrer(metinAlani(eski, "dosya"), metinAlani(eski, "tarih")), ortam);
+    return satir;
   }
   hashes.push_back(h);
-  cevap.alanlar = yeniKayit(dosya.ad, tarih);
-  Tree& a = cevap.alanlar;
-  a["h"] = h;
-  std::string satir;
-  if (bayrakAlani(y.alanlar, "formsuz")) {
-    a["durum"] = "OK";
-    dosyaAdindan(cevap, dosya.ad);
-    satir = std::string(dosya.ad).append(": cevap alındı");
-  } else {
-    satir = okuVeKarsilastir(cevap, dosya);
-  }
+  std::string satir = oku(cevap, dosya, h, tarih);
   gunlugeYaz(y.alanlar, satir, ortam);
   y.cevaplar.push_back(std::move(cevap));
   return satir;
@@ -148,12 +198,19 @@ std::string DosyaAlimi::okuVeKarsilastir(Cevap& cevap, const GelenDosya& dosya) 
   };
   Kaynak okunan;
   std::size_t sayfa = 0;
+  std::string sorun;
   try {
     okunan = kaynakOku(dosya.bayt, dosya.ad);
-    if (okunan.sayfalar.empty()) return okunamadi("Dosyada tablo bulunamadı.");
-    sayfa = sayfaSecSablon(okunan, sablon, hafiza_);
+    if (okunan.sayfalar.empty()) sorun = "Dosyada tablo bulunamadı.";
+    else sayfa = sayfaSecSablon(okunan, sablon, hafiza_);
   } catch (const lib::Error& e) {
-    return okunamadi(e.what());
+    sorun = e.what();
+  }
+  if (!sorun.empty()) {
+    // A damaged reply still came from someone: its name tells who, so the
+    // tracking waits for that sender instead of calling it missing.
+    dosyaAdindan(cevap, dosya.ad);
+    return okunamadi(std::move(sorun));
   }
   cevap.kaynak = std::make_shared<const Kaynak>(std::move(okunan));
   a["sayfa"] = sayfa;

@@ -34,6 +34,9 @@ class DosyaAlimi {
   DosyaAlimi(Calisma& calisma, std::size_t yaziIndeksi);
 
   // Adds one file's record to the form; returns its log line (also logged).
+  // Of identical files the first is kept, except that within one batch a
+  // file without a copy marker takes the place of a marked twin read
+  // before it, which becomes the duplicate.
   // A simple merge's first file becomes its blank form first; when it
   // cannot, nothing is added and the line is "İlk dosya okunamadı: …".
   std::string ekle(const GelenDosya& dosya, const Ortam& ortam);
@@ -54,6 +57,8 @@ class DosyaAlimi {
   void gonderenKoy(Cevap& cevap, std::size_t gonderen, std::string_view yer);
   void dosyaAdindan(Cevap& cevap, std::string_view dosyaAdi);
   std::string okuVeKarsilastir(Cevap& cevap, const GelenDosya& dosya);
+  std::string oku(Cevap& cevap, const GelenDosya& dosya, const std::string& h, const std::string& tarih);
+  std::optional<std::size_t> yerineGecilecek(const std::string& h, std::string_view yeniAd);
   void ata(Cevap& cevap);
   std::vector<std::string> otomatikEsleVeUygula(Cevap& cevap);
 
@@ -67,6 +72,15 @@ class DosyaAlimi {
 // The sender and finding of a read reply, as the intake gives them, from its
 // chosen sheet, map and file name. Never fails: nothing found is empty.
 Atama cevapAtamasi(const Analiz& sablon, const Cevap& cevap, const GonderenListesi& liste);
+
+// Whether a file name carries a copy marker a mail program or a file
+// manager adds: "(1)", "- Kopya", "Copy of", "kopya".
+bool kopyaAdi(std::string_view dosyaAdi);
+
+// What the user reads about a file that could not be read: a damaged or
+// cut-short file (the reader says "bozuk" or "yarıda kesilmiş") is to be
+// asked for again; any other reason is the reader's own message.
+std::string okunamadiMetni(std::string_view sorun);
 
 // The unfilled-copy test: a reply whose data rows hold nothing, or only the
 // blank form's own values (one of at least three pre-filled values may be

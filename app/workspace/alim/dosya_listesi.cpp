@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "app/denetim/formul_hatasi.hpp"
+#include "app/workspace/alim/dosya_ekle.hpp"
 #include "app/workspace/indirme/birlesim_cevaplari.hpp"
 #include "app/workspace/indirme/toplu_ozet.hpp"
 
@@ -44,6 +45,8 @@ std::string durumMetni(const DosyaSatiri& s, const Cevap& c, bool listeVar, bool
     m = "Aynı dosya, atlandı";
   } else {
     m = "Okunamadı";
+    // The reader's own words, for whoever looks under "Ayrıntı".
+    if (!s.sorunlar.empty()) m.append(": ").append(s.sorunlar.front());
   }
   if (bayrakAlani(c.alanlar, "elle")) m.append(" (eşleme elle)");
   if (s.durum == "OK" && !s.sorunlar.empty()) m.append(" Not: ").append(notlar(s.sorunlar));
@@ -111,6 +114,7 @@ std::vector<DosyaSatiri> dosyaSatirlari(const Calisma& calisma, const Yazi& yazi
 }
 
 std::string bekleyenNedeni(const DosyaSatiri& satir) {
+  if (satir.durum == "OKUNAMADI") return satir.sorunlar.empty() ? std::string() : okunamadiMetni(satir.sorunlar.front());
   std::string neden;
   std::size_t n = 0;
   for (std::size_t i = 0; i < satir.sorunlar.size() && n < 3; ++i) {

@@ -35,7 +35,8 @@ std::vector<DosyaSatiri> dosyaSatirlari(const Calisma& calisma, const Yazi& yazi
 std::string cevapFormulNotu(const Yazi& yazi, const Cevap& cevap);
 
 // "Neden: …" of a waiting file: its first three issues without the leading
-// waiting note, or "sütun adları ya da sırası farklı" when none.
+// waiting note, or "sütun adları ya da sırası farklı" when none; for an
+// unreadable file what the user should do about it.
 std::string bekleyenNedeni(const DosyaSatiri& satir);
 
 }  // namespace drv

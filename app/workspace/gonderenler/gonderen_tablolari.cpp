@@ -50,6 +50,12 @@ std::string notlar(const Yazi& yazi, const std::vector<std::size_t>& cevaplar) {
   return birlesik(n, " ; ");
 }
 
+// A sender that sent something not yet merged: waiting for approval, or
+// for a file that can be read.
+std::string_view bekleyenDurumu(const GonderenDurumu& d) {
+  return d.durum == DURUM_OKUNAMADI ? "Dosya okunamadı, yeniden isteyin" : "Onay bekliyor";
+}
+
 void baslikKoy(Tablo& t, bool notlu) {
   t.satirlar.push_back({Deger("Gönderen"), Deger("Durum"), Deger("Dosya"), Deger("Geliş tarihi")});
   if (notlu) t.satirlar.back().push_back(Deger("Not (şablona göre eksik / fazla sütun)"));
@@ -69,7 +75,7 @@ Tablo listeyeGore(const Calisma& calisma, const Yazi& yazi, bool notlu) {
   for (const Gonderen& g : gonderenler(calisma, yazi)) {
     const auto d = durumlar.find(g.kod);
     std::string_view durum = "Göndermedi";
-    if (d != durumlar.end()) durum = d->second.durum == DURUM_VERDI ? "Gönderdi" : "Onay bekliyor";
+    if (d != durumlar.end()) durum = d->second.durum == DURUM_VERDI ? "Gönderdi" : bekleyenDurumu(d->second);
     const auto c = kodaGore.find(g.kod);
     const std::vector<std::size_t>& cevaplar = c != kodaGore.end() ? c->second : hic;
     t.satirlar.push_back({t.metin(g.ad), Deger(durum), t.metin(birlesik(dosyalar(yazi, cevaplar), ", ")),
@@ -119,9 +125,8 @@ Tablo gelmeyenTablosu(const Calisma& calisma, const Yazi& yazi) {
       ++gonderen;
       continue;
     }
-    const bool bekliyor = d != durumlar.end() && d->second.durum == DURUM_ONAY_BEKLIYOR;
     t.satirlar.push_back({Deger(++sira), t.metin(g.ad), t.metin(otomatikKod(g.kod) ? std::string() : g.kod),
-                          Deger(bekliyor ? "Onay bekliyor" : "Göndermedi")});
+                          Deger(d != durumlar.end() ? bekleyenDurumu(d->second) : "Göndermedi")});
   }
   if (sira == 0) t.satirlar.push_back({Deger("Listedeki herkes gönderdi.")});
   t.satirlar.emplace_back();

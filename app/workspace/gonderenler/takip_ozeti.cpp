@@ -15,14 +15,20 @@ TakipOzeti takipOzeti(const Calisma& calisma, const Yazi& yazi) {
   for (const Gonderen& g : liste) {
     const auto d = durumlar.find(g.kod);
     std::string durum = "gelmedi";
+    // A file that came but cannot be read waits like one for approval.
     if (d != durumlar.end()) durum = d->second.durum == DURUM_VERDI ? "birlesti" : "onay";
+    const bool okunamadi = d != durumlar.end() && d->second.durum == DURUM_OKUNAMADI;
     if (durum == "birlesti") {
       ++oz.gonderdi;
     } else {
-      if (durum == "onay") ++oz.bekliyor;
-      oz.gelmeyenler.push_back(g.ad);
+      if (okunamadi) ++oz.okunamadi;
+      else if (durum == "onay") ++oz.bekliyor;
+      std::string ad = gonderenEtiketi(g);
+      if (okunamadi) ad.append(" (dosyası okunamadı)");
+      oz.gelmeyenler.push_back(std::move(ad));
     }
-    oz.gonderenler.push_back({g.ad, g.tur, std::move(durum)});
+    const std::string_view takip = d != durumlar.end() ? std::string_view(d->second.durum) : DURUM_VERMEDI;
+    oz.gonderenler.push_back({g.ad, g.tur, std::move(durum), std::string(takip)});
   }
   oz.satir = std::string("Gönderen listesine göre: ")
                  .append(std::to_string(oz.gonderdi))
@@ -30,6 +36,9 @@ TakipOzeti takipOzeti(const Calisma& calisma, const Yazi& yazi) {
                  .append(std::to_string(liste.size()))
                  .append(" gönderdi");
   if (oz.bekliyor > 0) oz.satir.append(", ").append(std::to_string(oz.bekliyor)).append(" onay bekliyor");
+  if (oz.okunamadi > 0) {
+    oz.satir.append(", ").append(std::to_string(oz.okunamadi)).append(" dosyası okunamadı (yeniden isteyin)");
+  }
   oz.satir.append(".");
   if (oz.gelmeyenler.empty()) {
     oz.satir.append(" Herkes gönderdi.");

@@ -15,12 +15,14 @@ struct GonderenCipi {
   std::string ad;
   std::string tur;    // school type, may be empty
   std::string durum;  // "birlesti", "onay" or "gelmedi"
+  std::string takip;  // the tracking table's status: "VERDİ", "ONAY BEKLİYOR", …
 };
 
 struct TakipOzeti {
   std::vector<GonderenCipi> gonderenler;
   std::size_t gonderdi = 0;
   std::size_t bekliyor = 0;
+  std::size_t okunamadi = 0;  // senders whose only file could not be read
   // "Gönderen listesine göre: 3 / 6 gönderdi, 1 onay bekliyor." and what
   // follows it: " Herkes gönderdi." or "Henüz göndermeyenler (3):".
   std::string satir;

@@ -87,6 +87,12 @@ bool gonderenListesiVar(const Calisma& calisma, const Yazi& yazi) {
   return okullar != calisma.alanlar.end() && okullar->is_array() && !okullar->empty();
 }
 
+std::string gonderenEtiketi(const Gonderen& g) {
+  if (g.kod.empty() || otomatikKod(g.kod) || g.kod == g.ad) return g.ad.empty() ? g.kod : g.ad;
+  if (g.ad.empty()) return g.kod;
+  return std::string(g.ad).append(" (").append(g.kod).append(")");
+}
+
 std::vector<Gonderen> gonderenler(const Calisma& calisma, const Yazi& yazi) {
   std::vector<Gonderen> liste;
   if (!gonderenListesiVar(calisma, yazi)) return liste;
@@ -119,7 +125,7 @@ DurumHaritasi yaziDurumlari(const Calisma& calisma, const Yazi& yazi) {
   hepsi.reserve(yazi.cevaplar.size());
   for (const Cevap& c : yazi.cevaplar) {
     const std::string& durum = metinAlani(c.alanlar, "durum");
-    if (durum != "OK" && durum != "BOZUK") continue;
+    if (durum != "OK" && durum != "BOZUK" && durum != "OKUNAMADI") continue;
     hepsi.push_back(parcalar(b, c));
     for (const Parca& p : hepsi.back()) {
       if (p.okul && !p.okul->kod.empty()) girdiler.push_back({p.okul->kod, durum, metinAlani(c.alanlar, "tarih")});

@@ -20,6 +20,10 @@ std::optional<Gonderen> kayitliGonderen(const lib::json::Tree& okul);
 // A simple-merge form ignores the sender list: every step behaves as
 // without one.
 bool gonderenListesiVar(const Calisma& calisma, const Yazi& yazi);
+// A sender as the screen names it: "Atatürk İlkokulu (712345)"; the name
+// alone when its code is automatic or the name already is the code.
+std::string gonderenEtiketi(const Gonderen& g);
+
 // The sender list in force for the form (empty in a simple merge).
 std::vector<Gonderen> gonderenler(const Calisma& calisma, const Yazi& yazi);
 

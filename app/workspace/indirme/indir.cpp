@@ -1,11 +1,13 @@
 #include "app/workspace/indirme/indir.hpp"
 
 #include <optional>
+#include <unordered_set>
 
 #include "app/cikti/birlesik_kitap.hpp"
 #include "app/cikti/docx_yaz.hpp"
 #include "app/cikti/excel_sayfa.hpp"
 #include "app/cikti/sablon_parca.hpp"
+#include "app/cikti/sayfa_ekle.hpp"
 #include "app/denetim/tipler.hpp"
 #include "app/workspace/gonderenler/gonderen_tablolari.hpp"
 #include "app/workspace/indirme/birlesim_cevaplari.hpp"
@@ -81,6 +83,17 @@ SayiSutunu sayiSutunlari(const Calisma& calisma, const Yazi& yazi) {
   return sayiSutunu(std::move(adlar));
 }
 
+// The tables to write: a school type without any merged reply gets no
+// sheet of its own (its table would hold nothing but a header).
+std::vector<GrupTablosu> cevapliTablolar(const Calisma& calisma, const Yazi& yazi, std::vector<GrupTablosu> tablolar,
+                                         bool cokTablo) {
+  if (cokTablo) return tablolar;
+  std::unordered_set<std::string> turler;
+  for (const BirlesimCevabi& c : birlesimCevaplari(calisma, yazi).cevaplar) turler.insert(c.okul.tur);
+  std::erase_if(tablolar, [&](const GrupTablosu& g) { return g.grup != TUM_GONDERENLER && !turler.contains(g.grup); });
+  return tablolar;
+}
+
 std::string taban(const Yazi& yazi) { return dosyaAdi(metinAlani(yazi.alanlar, "konu")); }
 
 }  // namespace
@@ -92,7 +105,8 @@ IndirilecekDosya birlesikKitapIndir(const Calisma& calisma, const Yazi& yazi, st
   const bool liste = gonderenListesiVar(calisma, yazi);
   const Tablo takipTablosu = liste ? yaziTakip(calisma, yazi) : Tablo{};
   BirlesikKitapGirdisi girdi;
-  girdi.tablolar = yazilacakTablolar(std::move(h.tablolar), h.cokTablo, turluGonderenVar(calisma, yazi), yaziBirimTuru(yazi), false);
+  girdi.tablolar = yazilacakTablolar(cevapliTablolar(calisma, yazi, std::move(h.tablolar), h.cokTablo), h.cokTablo,
+                                     turluGonderenVar(calisma, yazi), yaziBirimTuru(yazi), false);
   girdi.parca = parca ? &*parca : nullptr;
   girdi.mod = h.cokTablo ? ExcelModu::tablo : excelModu(secenek(yazi, "excel"), yazi.tplKaynak.get());
   girdi.genislik = genislikler(calisma, yazi, parca);
@@ -107,13 +121,24 @@ IndirilecekDosya birlesikKitapIndir(const Calisma& calisma, const Yazi& yazi, st
   return dosya;
 }
 
+std::vector<std::uint8_t> gonderenSayfalariEkle(const Calisma& calisma, const Yazi& yazi, lib::Bytes paket) {
+  const GonderenSayfalari sayfalar = gonderenSayfalari(calisma, yazi);
+  std::vector<EklenecekSayfa> ekler(2);
+  ekler[0].ad = GONDERENLER_SAYFASI;
+  ekler[0].aoa = sayfalar.gonderenler.satirlar;
+  ekler[1].ad = GELMEYENLER_SAYFASI;
+  ekler[1].aoa = sayfalar.gelmeyenler.satirlar;
+  return sayfalarEkle(paket, ekler);
+}
+
 std::vector<IndirilecekDosya> wordIndir(const Calisma& calisma, const Yazi& yazi) {
   hazirMi(calisma, yazi);
   Hesaplama h = tablolar(calisma, yazi);
   const std::optional<SablonParca> parca = cerceve(yazi, h.cokTablo);
   std::vector<WordParcasi> parcalar;
+  std::vector<GrupTablosu> yazilacak = cevapliTablolar(calisma, yazi, std::move(h.tablolar), h.cokTablo);
   for (AdliTablo& t :
-       yazilacakTablolar(std::move(h.tablolar), h.cokTablo, turluGonderenVar(calisma, yazi), yaziBirimTuru(yazi), true)) {
+       yazilacakTablolar(std::move(yazilacak), h.cokTablo, turluGonderenVar(calisma, yazi), yaziBirimTuru(yazi), true)) {
     parcalar.push_back({std::move(t.ad), std::move(t.tablo), parca ? &*parca : nullptr});
   }
   if (gonderenListesiVar(calisma, yazi)) parcalar.push_back(takipParcasi(yaziTakip(calisma, yazi)));

@@ -6,6 +6,7 @@
 
 #include "app/cikti/dosya_adi.hpp"
 #include "app/workspace/kayit/calisma.hpp"
+#include "lib/bytes.hpp"
 
 namespace drv {
 
@@ -18,6 +19,11 @@ namespace drv {
 // framed by the blank form's title and bottom rows in "sablon" mode, then
 // the tracking sheet when there is a sender list.
 IndirilecekDosya birlesikKitapIndir(const Calisma& calisma, const Yazi& yazi, std::string* not_ = nullptr);
+
+// The common download step's sender sheets: a copy of workbook `paket` with
+// "Gönderenler" and "Gelmeyenler" appended, as every workbook the user
+// takes away carries them.
+std::vector<std::uint8_t> gonderenSayfalariEkle(const Calisma& calisma, const Yazi& yazi, lib::Bytes paket);
 
 // The Word output: one file, or one per part when the form's choice is "ayri".
 std::vector<IndirilecekDosya> wordIndir(const Calisma& calisma, const Yazi& yazi);

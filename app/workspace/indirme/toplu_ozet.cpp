@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "app/workspace/indirme/birlesim_cevaplari.hpp"
+
 namespace drv {
 
 namespace {
@@ -15,8 +17,8 @@ void ekle(std::string& satir, std::size_t sayi, std::string_view metin) {
 
 TopluOzet topluOzet(const Calisma& calisma, const Yazi& yazi, std::size_t atlanan) {
   TopluOzet o;
-  const auto okullar = calisma.alanlar.find("okullar");
-  o.listeVar = okullar != calisma.alanlar.end() && okullar->is_array() && !okullar->empty();
+  // A simple merge ignores the list, as every other count of the form does.
+  o.listeVar = gonderenListesiVar(calisma, yazi);
   o.atlanan = atlanan;
   std::unordered_map<std::string, std::size_t> dosyaSayisi;
   for (const Cevap& c : yazi.cevaplar) {

@@ -6,6 +6,7 @@
 #include "app/metin/sayi.hpp"
 #include "app/workspace/alim/basit_mod.hpp"
 #include "app/workspace/indirme/birlesim_cevaplari.hpp"
+#include "app/workspace/indirme/toplu_ozet.hpp"
 
 namespace drv {
 
@@ -34,27 +35,17 @@ bool docxMi(std::string_view ad) {
   return true;
 }
 
-void sayilar(const Yazi& yazi, FormOzeti& oz) {
-  bool bozuk = false;
-  for (const Cevap& c : yazi.cevaplar) {
-    const std::string& durum = metinAlani(c.alanlar, "durum");
-    ++oz.dosya;
-    if (durum == "OK") {
-      ++oz.birlesen;
-      if (!oz.liste || gonderenVar(c)) {
-        ++oz.birlesti;
-      } else {
-        ++oz.gonderenSec;
-      }
-    } else if (durum == "BOZUK") {
-      ++oz.onayBekliyor;
-      bozuk = true;
-    } else if (durum == "OKUNAMADI") {
-      ++oz.okunamadi;
-      bozuk = true;
-    }
-  }
-  oz.sorunVar = bozuk;
+// The counts come from the batch summary, so the step bar, the cards, the
+// bottom bar and the summary line can never disagree.
+void sayilar(const Calisma& calisma, const Yazi& yazi, FormOzeti& oz) {
+  const TopluOzet t = topluOzet(calisma, yazi);
+  oz.dosya = t.toplam;
+  oz.birlesti = t.birlesti;
+  oz.gonderenSec = t.eslesmedi;
+  oz.birlesen = t.birlesti + t.eslesmedi;
+  oz.onayBekliyor = t.bozuk;
+  oz.okunamadi = t.okunamadi;
+  oz.sorunVar = t.bozuk + t.okunamadi > 0;
 }
 
 void gelmeyenler(const Calisma& calisma, const Yazi& yazi, FormOzeti& oz) {
@@ -63,7 +54,11 @@ void gelmeyenler(const Calisma& calisma, const Yazi& yazi, FormOzeti& oz) {
     const auto d = durumlar.find(g.kod);
     if (d != durumlar.end() && d->second.durum == DURUM_VERDI) continue;
     ++oz.gelmeyenSayisi;
-    if (oz.gelmeyenler.size() < GELMEYEN_GOSTERILEN) oz.gelmeyenler.push_back(g.ad);
+    if (oz.gelmeyenler.size() >= GELMEYEN_GOSTERILEN) continue;
+    std::string satir = gonderenEtiketi(g);
+    // Its file came but cannot be read: say so rather than "not sent".
+    if (d != durumlar.end() && d->second.durum == DURUM_OKUNAMADI) satir.append(" – dosyası okunamadı, yeniden isteyin");
+    oz.gelmeyenler.push_back(std::move(satir));
   }
 }
 
@@ -81,10 +76,15 @@ void adimlar(FormOzeti& oz) {
   a[1].alt = oz.dosya == 0 ? std::string("Henüz dosya yok")
                            : std::to_string(oz.dosya)
                                  .append(" dosya · ")
-                                 .append(std::to_string(oz.birlesen))
+                                 .append(std::to_string(oz.birlesti))
                                  .append(" birleşti");
-  if (oz.onayBekliyor > 0) {
-    a[2].alt = std::to_string(oz.onayBekliyor).append(" onay bekliyor");
+  // What the waiting section holds first: approvals and unread files.
+  if (oz.onayBekliyor > 0 || oz.okunamadi > 0) {
+    a[2].alt.clear();
+    if (oz.onayBekliyor > 0) a[2].alt = std::to_string(oz.onayBekliyor).append(" onay bekliyor");
+    if (oz.okunamadi > 0) {
+      a[2].alt.append(a[2].alt.empty() ? "" : " · ").append(std::to_string(oz.okunamadi)).append(" okunamadı");
+    }
   } else if (oz.gonderenSec > 0) {
     a[2].alt = std::to_string(oz.gonderenSec).append(" gönderen seçilmeli");
   } else {
@@ -121,7 +121,7 @@ FormOzeti formOzeti(const Calisma& calisma, std::size_t indeks) {
   oz.sablonKaldirilabilir = sablon && !oz.formsuz;
   oz.wordSablon = sablon && docxMi(tplAd);
   oz.liste = gonderenListesiVar(calisma, yazi);
-  sayilar(yazi, oz);
+  sayilar(calisma, yazi, oz);
   if (oz.liste) gelmeyenler(calisma, yazi, oz);
   adimlar(oz);
   return oz;

@@ -3,10 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/workspace/alim/dosya_listesi.hpp"
 #include "app/workspace/alim/sablon_koy.hpp"
+#include "app/workspace/gonderenler/gonderen_tablolari.hpp"
+#include "app/workspace/gonderenler/takip_ozeti.hpp"
+#include "app/workspace/indirme/hesapla.hpp"
+#include "app/workspace/kayit/form_ozeti.hpp"
 #include "lib/error.hpp"
 #include "lib/workbook/xlsx_writer.hpp"
 
@@ -157,6 +165,104 @@ TEST(BosKopya, OnlyTheBlankFormsOwnValuesMakeAnUnfilledCopy) {
       {"two pre-filled values edited", baslik + "1. sınıf;3;;\n2. sınıf;4;;\n3. sınıf;3;;\n4. sınıf;1;;\n5. sınıf;2;;\n", false},
   };
   for (const Durum& d : durumlar) EXPECT_EQ(bosKopya(t, csvAnalizi(d.cevap), harita), d.bos) << d.ad;
+}
+
+}  // namespace
+}  // namespace drv
+
+namespace drv {
+namespace {
+
+// Real replies written by openpyxl (tests/fixtures/workspace/alim).
+lib::Bytes fikstur(const char* ad) {
+  static std::deque<std::vector<std::uint8_t>> saklanan;
+  std::ifstream dosya(std::string(LORVEK_FIXTURES_DIR) + "/workspace/alim/" + ad, std::ios::binary);
+  saklanan.emplace_back(std::istreambuf_iterator<char>(dosya), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(saklanan.back().empty()) << ad;
+  return saklanan.back();
+}
+
+struct ListeliForm {
+  Calisma calisma = yeniCalisma(ortam);
+  ListeliForm() {
+    calisma.alanlar["okullar"] =
+        Tree::array({Tree{{"ad", "Atatürk İlkokulu"}, {"kod", "712345"}, {"tur", "ilkokul"}},
+                     Tree{{"ad", "Gazi Ortaokulu"}, {"kod", "712346"}, {"tur", "ortaokul"}}});
+    sablonKoy(calisma, calisma.yazilar[0], fikstur("bos_form.xlsx"), "form.xlsx", ortam);
+  }
+  void ekle(std::initializer_list<std::pair<const char*, const char*>> dosyalar) {
+    DosyaAlimi alim(calisma, 0);
+    for (const auto& [ad, fiksturAdi] : dosyalar) alim.ekle({ad, fikstur(fiksturAdi), std::string("2026-12-02")}, ortam);
+    alim.bitir(ortam);
+  }
+  const Tree& alan(std::size_t i) const { return calisma.yazilar[0].cevaplar.at(i).alanlar; }
+};
+
+// A download cut short names its school: the file cannot be read, yet the
+// school has sent something, and the tracking waits for a readable copy.
+TEST(DosyaEkle, ADamagedReplyIsAttributedByItsNameAndAskedForAgain) {
+  ListeliForm f;
+  f.ekle({{"712345 Atatürk İlkokulu.xlsx", "yarim_inmis.xlsx"}});
+  const Tree& a = f.alan(0);
+  EXPECT_EQ(a["durum"], "OKUNAMADI");
+  EXPECT_EQ(a["issues"][0], "ZIP arşivi bozuk: merkez dizin bulunamadı.");
+  EXPECT_EQ(a["okul"]["kod"], "712345");
+
+  const Yazi& y = f.calisma.yazilar[0];
+  const DosyaSatiri satir = dosyaSatirlari(f.calisma, y).at(0);
+  EXPECT_EQ(satir.rozet, "Okunamadı");
+  EXPECT_EQ(bekleyenNedeni(satir), "Dosya bozuk ya da yarım inmiş; gönderenden yeniden isteyin.");
+  EXPECT_EQ(satir.durumMetni, "Okunamadı: ZIP arşivi bozuk: merkez dizin bulunamadı.");
+
+  const Tablo takipTablosu = yaziTakip(f.calisma, y);
+  EXPECT_EQ(metne(takipTablosu.satirlar.at(1).at(3)), "BEKLİYOR (DOSYA OKUNAMADI)");
+  EXPECT_EQ(metne(takipTablosu.satirlar.at(2).at(3)), "VERMEDİ");
+  const FormOzeti oz = formOzeti(f.calisma, 0);
+  EXPECT_EQ(oz.gelmeyenler, (std::vector<std::string>{"Atatürk İlkokulu (712345) – dosyası okunamadı, yeniden isteyin",
+                                                      "Gazi Ortaokulu (712346)"}));
+  EXPECT_EQ(metne(gelmeyenTablosu(f.calisma, y).satirlar.at(1).at(3)), "Dosya okunamadı, yeniden isteyin");
+  const TakipOzeti takipOz = takipOzeti(f.calisma, y);
+  EXPECT_EQ(takipOz.satir, "Gönderen listesine göre: 0 / 2 gönderdi, 1 dosyası okunamadı (yeniden isteyin).");
+
+  // Any other reason is the reader's own message.
+  EXPECT_EQ(okunamadiMetni("Dosya parola korumalı; parolasız kaydedip yeniden gönderin."),
+            "Dosya parola korumalı; parolasız kaydedip yeniden gönderin.");
+}
+
+TEST(DosyaEkle, OfIdenticalFilesTheOneWithoutACopyMarkerIsKept) {
+  for (const bool kopyaOnce : {true, false}) {
+    SCOPED_TRACE(kopyaOnce ? "copy first" : "original first");
+    ListeliForm f;
+    if (kopyaOnce) {
+      f.ekle({{"712345 Atatürk İlkokulu (1).xlsx", "adsiz_cevap.xlsx"}, {"712345 Atatürk İlkokulu.xlsx", "adsiz_cevap.xlsx"}});
+    } else {
+      f.ekle({{"712345 Atatürk İlkokulu.xlsx", "adsiz_cevap.xlsx"}, {"712345 Atatürk İlkokulu (1).xlsx", "adsiz_cevap.xlsx"}});
+    }
+    const Yazi& y = f.calisma.yazilar[0];
+    ASSERT_EQ(y.cevaplar.size(), 2u);
+    EXPECT_EQ(f.alan(0)["dosya"], "712345 Atatürk İlkokulu.xlsx");
+    EXPECT_EQ(f.alan(0)["durum"], "OK");
+    EXPECT_EQ(f.alan(0)["okul"]["kod"], "712345");
+    EXPECT_EQ(f.alan(1)["dosya"], "712345 Atatürk İlkokulu (1).xlsx");
+    EXPECT_EQ(f.alan(1)["durum"], "MÜKERRER");
+    EXPECT_EQ(y.alanlar.at("hashes").size(), 1u);
+  }
+  // A later batch never replaces what was merged before.
+  ListeliForm f;
+  f.ekle({{"Copy of 712345 Atatürk İlkokulu.xlsx", "adsiz_cevap.xlsx"}});
+  f.ekle({{"712345 Atatürk İlkokulu.xlsx", "adsiz_cevap.xlsx"}});
+  EXPECT_EQ(f.alan(0)["durum"], "OK");
+  EXPECT_EQ(f.alan(1)["durum"], "MÜKERRER");
+}
+
+TEST(DosyaEkle, CopyMarkersOfMailProgramsAndFileManagers) {
+  for (const char* ad : {"okul (1).xlsx", "okul(12).xls", "okul - Kopya.xlsx", "Copy of okul.xlsx", "okul kopyası.ods",
+                         "okul - Kopya (2).xlsx", "okul copy.csv"}) {
+    EXPECT_TRUE(kopyaAdi(ad)) << ad;
+  }
+  for (const char* ad : {"okul.xlsx", "okul 1.xlsx", "okul ().xlsx", "(1) okul.xlsx", "kopyalama formu.xlsx", "Kopyalar.xlsx"}) {
+    EXPECT_FALSE(kopyaAdi(ad)) << ad;
+  }
 }
 
 }  // namespace

@@ -115,7 +115,10 @@ TEST(TakipOzeti, ChipsTheLineAndTheRate) {
   EXPECT_EQ(oz.gonderenler[2].durum, "gelmedi");
   EXPECT_EQ(oz.satir, "Gönderen listesine göre: 1 / 3 gönderdi, 1 onay bekliyor.");
   EXPECT_EQ(oz.gelmeyenBasligi, "Henüz göndermeyenler (2):");
-  EXPECT_EQ(oz.gelmeyenler, (std::vector<std::string>{"Fatih Ortaokulu", "Kale Lisesi"}));
+  // By name and code, the name alone for an automatic code.
+  EXPECT_EQ(oz.gelmeyenler, (std::vector<std::string>{"Fatih Ortaokulu (700002)", "Kale Lisesi"}));
+  EXPECT_EQ(oz.gonderenler[1].takip, "ONAY BEKLİYOR");
+  EXPECT_EQ(oz.gonderenler[2].takip, "VERMEDİ");
   const std::string oran = cevapOraniSatiri(f.calisma, f.yazi());
   EXPECT_TRUE(oran.starts_with("Cevap oranı: ")) << oran;
   EXPECT_NE(oran.find("   •   Ortalama cevap süresi (gün): "), std::string::npos);

@@ -98,8 +98,8 @@ TEST(Hesapla, SamePersonAcrossSendersWithAList) {
 
   EXPECT_EQ(metinler(yaziTakip(f.calisma, f.yazi())),
             (Metinler{{"Kurum kodu", "Gönderen (Okul / Kurum / Birim)", "Tür", "Durum", "Cevap tarihi", "Gün"},
-                      {"711111", "A Okulu", "ilkokul", "VERDİ", "2025-10-03", "2"},
-                      {"722222", "B Okulu", "lise", "VERDİ", "2025-10-03", "2"},
+                      {"711111", "A Okulu", "ilkokul", "VERDİ", "45933", "2"},
+                      {"722222", "B Okulu", "lise", "VERDİ", "45933", "2"},
                       {},
                       {"Cevap oranı", "%100"},
                       {"Ortalama cevap süresi (gün)", "2"}}));

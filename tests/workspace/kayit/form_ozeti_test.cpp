@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/workspace/indirme/toplu_ozet.hpp"
 #include "app/workspace/kayit/yazi_ayarlari.hpp"
 #include "lib/error.hpp"
 
@@ -76,7 +77,7 @@ TEST(FormOzeti, StepMarksLinesAndTheSectionToOpen) {
          sablonVer(c.yazilar[0], "Anket.xlsx");
          c.yazilar[0].cevaplar = {cevap("OK"), cevap("OKUNAMADI")};
        },
-       "TTUH", 3, 3, {"Anket.xlsx", "2 dosya · 1 birleşti", "Sorun yok", "Birleşik Excel, Word"}},
+       "TTUH", 3, 3, {"Anket.xlsx", "2 dosya · 1 birleşti", "1 okunamadı", "Birleşik Excel, Word"}},
       {"all merged",
        [](Calisma& c) {
          sablonVer(c.yazilar[0], "Anket.xlsx");
@@ -96,7 +97,7 @@ TEST(FormOzeti, StepMarksLinesAndTheSectionToOpen) {
          sablonVer(c.yazilar[0], "Anket.xlsx");
          c.yazilar[0].cevaplar = {cevap("OK"), cevap("OK", okul(1))};
        },
-       "TTTH", 4, 4, {"Anket.xlsx", "2 dosya · 2 birleşti", "1 gönderen seçilmeli", "Birleşik Excel, Word"}},
+       "TTTH", 4, 4, {"Anket.xlsx", "2 dosya · 1 birleşti", "1 gönderen seçilmeli", "Birleşik Excel, Word"}},
   };
   for (const Durum& d : durumlar) {
     SCOPED_TRACE(d.ad);
@@ -128,7 +129,8 @@ TEST(FormOzeti, CountsForTheBottomBarAndTheMissingSenders) {
   // 66 have not delivered (waiting counts as not delivered); 60 are named.
   EXPECT_EQ(oz.gelmeyenSayisi, 66u);
   ASSERT_EQ(oz.gelmeyenler.size(), 60u);
-  EXPECT_EQ(oz.gelmeyenler.front(), "Okul 1");
+  // Each sender by its name and code.
+  EXPECT_EQ(oz.gelmeyenler.front(), "Okul 1 (710001)");
 
   // A simple merge ignores the list: no missing senders, every merged file counts.
   y.alanlar["basit"] = true;
@@ -137,6 +139,35 @@ TEST(FormOzeti, CountsForTheBottomBarAndTheMissingSenders) {
   EXPECT_EQ(oz.birlesti, 3u);
   EXPECT_EQ(oz.gonderenSec, 0u);
   EXPECT_EQ(oz.gelmeyenSayisi, 0u);
+}
+
+// Twelve files as a batch leaves them: the step line, the cards, the bottom
+// bar and the batch summary line read the same numbers.
+TEST(FormOzeti, EveryCountOfTheScreenComesFromTheBatchSummary) {
+  Calisma c = yeniCalisma(ortam);
+  c.alanlar["okullar"] = liste(10);
+  Yazi& y = c.yazilar[0];
+  sablonVer(y, "Anket.xlsx");
+  for (int i = 0; i < 8; ++i) y.cevaplar.push_back(cevap("OK", okul(i)));
+  y.cevaplar.push_back(cevap("OK"));
+  y.cevaplar.push_back(cevap("OK"));
+  y.cevaplar.push_back(cevap("BOZUK", okul(8)));
+  y.cevaplar.push_back(cevap("OKUNAMADI"));
+  const FormOzeti oz = formOzeti(c, 0);
+  const TopluOzet t = topluOzet(c, y);
+  EXPECT_EQ(oz.dosya, 12u);
+  EXPECT_EQ(oz.birlesti, 8u);
+  EXPECT_EQ(oz.birlesti, t.birlesti);
+  EXPECT_EQ(oz.gonderenSec, t.eslesmedi);
+  EXPECT_EQ(oz.adimlar[1].alt, "12 dosya · 8 birleşti");
+  EXPECT_NE(topluOzetSatiri(t, "okul").find("12 dosya · 8 birleşti"), std::string::npos);
+  // Step 3 names what the waiting section holds: one of each.
+  EXPECT_EQ(oz.adimlar[2].alt, "1 onay bekliyor · 1 okunamadı");
+  EXPECT_EQ(oz.onayBekliyor + oz.okunamadi, 2u);
+  // In a simple merge the summary line ignores the list like the rest.
+  y.alanlar["basit"] = true;
+  EXPECT_EQ(topluOzet(c, y).birlesti, formOzeti(c, 0).birlesti);
+  EXPECT_EQ(formOzeti(c, 0).birlesti, 10u);
 }
 
 TEST(FormOzeti, FormlessFormsNeedNoTemplateAndOfferNoRemoval) {

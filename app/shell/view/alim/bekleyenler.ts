@@ -19,6 +19,7 @@ export function bekleyenBolumu(app: Uygulama, tablo: DosyaTablosu): HTMLElement[
   }
   for (const s of bekleyen) {
     const kart = kutu("div", { class: "kutu bekleyen", "data-indeks": String(s.indeks) }, el("h4", s.dosya));
+    if (s.durum === "OKUNAMADI" && s.neden) kart.append(el("p", s.neden, { class: "neden" }));
     if (s.sorunlar.length > 0) kart.append(kutu("ul", { class: "sorunlar" }, ...s.sorunlar.map((n) => el("li", n))));
     if (s.durum === "BOZUK") {
       kart.append(el("p", "Eşleme önerisi (şablon ← dosya). Yanlışsa listeden düzeltin:", { class: "not" }));

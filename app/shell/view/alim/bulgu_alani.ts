@@ -13,7 +13,8 @@ export function gonderenAdlariListesi(adlar: string[]): HTMLDataListElement {
 }
 
 function uyari(s: DosyaSatiri, listeVar: boolean): string {
-  if (!s.bulgu) return "bulunamadı, seçin ya da yazın";
+  // A file attributed by its name needs no finding of its own.
+  if (!s.bulgu) return s.gonderenKod ? "" : "bulunamadı, seçin ya da yazın";
   if (!s.bulguEmin || (listeVar && !s.gonderenKod)) return "emin değil, kontrol edin";
   return "";
 }

@@ -52,7 +52,7 @@ function rozet(app: Uygulama, s: DosyaSatiri): HTMLElement {
 function gonderenSecici(app: Uygulama, s: DosyaSatiri, tablo: DosyaTablosu): HTMLElement {
   const sec = el("select", undefined, { "aria-label": "Gönderen" });
   sec.append(el("option", "— kurum seçin —", { value: "" }));
-  for (const g of tablo.gonderenler) sec.append(el("option", g.ad, { value: g.kod }));
+  for (const g of tablo.gonderenler) sec.append(el("option", g.etiket, { value: g.kod }));
   sec.value = s.gonderenKod;
   sec.addEventListener("change", () => sonucuGoster(app, app.oturum.dosya.gonderenSec(s.indeks, sec.value), () => app.render()));
   return sec;
@@ -120,9 +120,10 @@ function ozetKartlari(app: Uygulama, oz: FormOzeti): HTMLElement {
   );
 }
 
-function aracCubugu(app: Uygulama, tablo: DosyaTablosu, gosterilen: number): HTMLElement {
-  const toplam = tablo.satirlar.length;
-  const dikkat = tablo.satirlar.filter((s) => s.dikkat).length;
+function aracCubugu(app: Uygulama, oz: FormOzeti, gosterilen: number): HTMLElement {
+  // The counts of the form's one summary, as the cards and the bottom bar show them.
+  const toplam = oz.dosya;
+  const dikkat = oz.dosya - oz.birlesti;
   const filtre = (s: Suzgec, ad: string, n: number): HTMLElement =>
     dugme(`${ad} ${n}`, () => {
       suzgec = s;
@@ -182,7 +183,7 @@ export function dosyaTablosuCiz(app: Uygulama, oz: FormOzeti, tablo: DosyaTablos
   return [
     ozetKartlari(app, oz),
     el("p", tablo.ozet, { id: "topluOzet", class: "toplu-ozet" }),
-    aracCubugu(app, tablo, gorunen.length),
+    aracCubugu(app, oz, gorunen.length),
     kutu(
       "table",
       { id: "dosyaTablosu", class: "dosya-tablosu" },
@@ -219,7 +220,7 @@ export function tabloAltListeleri(tablo: DosyaTablosu): HTMLElement[] {
     gonderenDosyalari.set(s.gonderenAd, liste);
   }
   const cift = [...gonderenDosyalari].filter(([, d]) => d.length >= 2).map(([ad, d]) => `${ad}: ${d.join(", ")}`);
-  const okunamayan = tablo.satirlar.filter((s) => s.durum === "OKUNAMADI").map((s) => `${s.dosya}: ${s.sorunlar[0] ?? ""}`);
+  const okunamayan = tablo.satirlar.filter((s) => s.durum === "OKUNAMADI").map((s) => `${s.dosya}: ${s.neden || (s.sorunlar[0] ?? "")}`);
   const oto = tablo.satirlar.filter((s) => s.otomatikEslendi).map((s) =>
     `${s.dosya}: yapısı şablondan farklı; sütunlar başlık adlarından otomatik eşlendi (${s.eslesen}/${s.sablonSutunu}). Yanlışsa satırdaki "Sayfa / eşleme" ile düzeltin.`);
   return [

@@ -31,7 +31,8 @@ export interface DosyaSatiri {
 
 export interface DosyaTablosu {
   satirlar: DosyaSatiri[];
-  gonderenler: { kod: string; ad: string }[];
+  /** `etiket`: the name with its code, as the choice shows it. */
+  gonderenler: { kod: string; ad: string; etiket: string }[];
   /** The batch summary line, "" without files. */
   ozet: string;
   /** The counting noun of the unit type ("okul", "ilçe", …). */

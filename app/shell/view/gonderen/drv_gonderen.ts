@@ -46,6 +46,8 @@ export interface GonderenCipi {
   ad: string;
   tur: string;
   durum: "birlesti" | "onay" | "gelmedi";
+  /** The tracking table's status: "VERDİ", "ONAY BEKLİYOR", "BEKLİYOR (DOSYA OKUNAMADI)", "VERMEDİ". */
+  takip: string;
 }
 
 export interface TakipOzeti {

@@ -43,13 +43,12 @@ export function takipTablosu(app: Uygulama): HTMLElement {
     d.append(el("p", "Bu formda gönderen listesi yok.", { class: "not" }));
     return d;
   }
-  const durum = (x: string): string => (x === "birlesti" ? "VERDİ" : x === "onay" ? "ONAY BEKLİYOR" : "VERMEDİ");
   d.append(
     kutu(
       "table",
       { id: "takipTablosu", class: "dosya-tablosu" },
       kutu("thead", null, kutu("tr", null, el("th", "Gönderen"), el("th", "Tür"), el("th", "Durum"))),
-      kutu("tbody", null, ...t.gonderenler.map((g) => kutu("tr", null, el("td", g.ad), el("td", g.tur), el("td", durum(g.durum))))),
+      kutu("tbody", null, ...t.gonderenler.map((g) => kutu("tr", null, el("td", g.ad), el("td", g.tur), el("td", g.takip)))),
     ),
     el("p", app.oturum.gonderen.cevapOrani(), { class: "not", id: "cevapOrani" }),
   );
