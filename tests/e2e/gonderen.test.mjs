@@ -209,7 +209,7 @@ test("a sender list workbook picked in the institution box replaces the pasted l
   assert.equal(await page.textContent("#okulSayac"), "14 kayıt yüklendi (okul / kurum / birim)");
   await bolumAc(page, "bol2");
   assert.equal(await page.textContent("#listeSayisi"), "14 kayıt yüklü (okul / kurum / birim)");
-  assert.match(await page.textContent("#takipSatiri"), /^Gönderen listesine göre: 2 \/ 14 gönderdi\. Henüz göndermeyenler \(12\): Cumhuriyet İlkokulu, /);
+  assert.match(await page.textContent("#takipSatiri"), /^Gönderen listesine göre: 2 \/ 14 gönderdi\. Henüz göndermeyenler \(12\): Cumhuriyet İlkokulu \(701003\), /);
   const adlar = await page.$$eval("#gonderenSatirlari li", (l) => l.map((x) => x.children[1].textContent));
   assert.equal(adlar.length, 14);
   assert.ok(!adlar.includes("Eski Okul") && !adlar.includes("Kurum Kodu"), adlar.join(", "));

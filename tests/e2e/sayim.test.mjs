@@ -142,15 +142,20 @@ test("twelve replies: every count agrees, senders show name and code, a damaged 
   await bolumAc(page, "bol2");
   const ad = await gazi.locator("td.dosya-adi").boundingBox();
   assert.ok(ad.width >= 120, `file name column ${ad.width}px wide`);
+  const tik = await page.$eval("#adimCubugu a.tamam .no", (n) => getComputedStyle(n, "::after").position);
+  assert.equal(tik, "absolute");
+  await page.evaluate(() => document.getElementById("adimCubugu").scrollIntoView());
+  await ekranGoruntusu(page, "sayim-adimlar");
+  await page.evaluate(() => document.getElementById("ozetKartlari").scrollIntoView());
+  await ekranGoruntusu(page, "sayim-dosyalar");
+  await bolumAc(page, "bol2b");
+  await page.locator("#bol2b").scrollIntoViewIfNeeded();
+  await ekranGoruntusu(page, "sayim-bekleyenler");
   await page.evaluate(() => window.DRV_BILGI_TOAST("Bilgi: bu kısa bir denemedir."));
   const toast = await page.locator("#drvBilgiToast").boundingBox();
   const alt = await page.locator("#lvAlt").boundingBox();
   assert.ok(toast.y + toast.height <= alt.y, `toast ${JSON.stringify(toast)} over bar ${JSON.stringify(alt)}`);
-  const tik = await page.$eval("#adimCubugu a.tamam .no", (n) => getComputedStyle(n, "::after").position);
-  assert.equal(tik, "absolute");
-  await ekranGoruntusu(page, "sayim-dosyalar");
-  await page.evaluate(() => document.getElementById("adimCubugu").scrollIntoView());
-  await ekranGoruntusu(page, "sayim-adimlar");
+  await ekranGoruntusu(page, "sayim-bildirim");
 
   // The workbook: no sheet for a school type without replies; the reply date is a date cell.
   await bolumAc(page, "bol3");
