@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/denetim/veri_sonu.hpp"
+#include "lib/text/a1.hpp"
 
 namespace drv {
 
@@ -26,11 +27,7 @@ std::string turkceHata(std::string_view kod) {
 }  // namespace
 
 std::string hucreAdresi(std::uint32_t satir, std::uint32_t sutun) {
-  std::string harfler;
-  for (std::uint64_t c = std::uint64_t{sutun} + 1; c > 0; c = (c - 1) / 26) {
-    harfler.insert(harfler.begin(), static_cast<char>('A' + (c - 1) % 26));
-  }
-  return harfler + std::to_string(std::uint64_t{satir} + 1);
+  return lib::text::cell_address({static_cast<int>(satir), static_cast<int>(sutun)});
 }
 
 std::vector<FormulHatasi> formulHatalari(const SayfaKaynak& sayfa, const Analiz& sablon, const Analiz& cevap,

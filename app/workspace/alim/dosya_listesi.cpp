@@ -61,6 +61,8 @@ std::string cevapFormulNotu(const Yazi& yazi, const Cevap& cevap) {
   if (durum != "OK" && durum != "BOZUK") return {};
   for (const SayfaKaynak& sayfa : cevap.kaynak->sayfalar) {
     if (!cevap.an->aoa.uzerinde(sayfa.aoa, cevap.kaynak->metinler)) continue;
+    // Drawn on every redraw: no map is built for the many files without errors.
+    if (sayfa.hatalar.empty()) return {};
     return formulHatasiNotu(formulHatalari(sayfa, *yazi.tpl, *cevap.an, cevapHaritasi(cevap)));
   }
   return {};
