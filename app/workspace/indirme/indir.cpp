@@ -7,7 +7,7 @@
 #include "app/cikti/docx_yaz.hpp"
 #include "app/cikti/excel_sayfa.hpp"
 #include "app/cikti/sablon_parca.hpp"
-#include "app/cikti/sayfa_ekle.hpp"
+#include "app/sablon/sayfa_ekle.hpp"
 #include "app/denetim/tipler.hpp"
 #include "app/workspace/gonderenler/gonderen_tablolari.hpp"
 #include "app/workspace/indirme/birlesim_cevaplari.hpp"

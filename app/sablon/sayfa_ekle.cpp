@@ -1,4 +1,4 @@
-#include "app/cikti/sayfa_ekle.hpp"
+#include "app/sablon/sayfa_ekle.hpp"
 
 #include <algorithm>
 #include <charconv>
