@@ -46,7 +46,7 @@ void satirNumarala(pugi::xml_node satir, std::uint32_t yeni) {
   if (!r) r = satir.prepend_attribute("r");
   r.set_value(yeni);
   for (pugi::xml_node c = xo::cocuk(satir, "c"); c; c = xo::sonraki(c, "c")) {
-    c.attribute("r").set_value(hucreAdresi(yeni, hucreSutunu(c)).c_str());
+    c.attribute("r").set_value(adres(yeni, hucreSutunu(c)).c_str());
   }
 }
 

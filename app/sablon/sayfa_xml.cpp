@@ -50,7 +50,7 @@ SayfaXml::SayfaXml(std::string_view xml) : belge_(lib::xml::parse(xml)) {
         sutun = adresSutunu(a.value());
       } else {
         sutun = ilk ? 0 : sutun + 1;
-        c.prepend_attribute("r").set_value(hucreAdresi(no, sutun).c_str());
+        c.prepend_attribute("r").set_value(adres(no, sutun).c_str());
       }
       ilk = false;
     }
@@ -116,7 +116,7 @@ pugi::xml_node hucreAc(const SayfaXml& sayfa, pugi::xml_node satir, std::uint32_
   }
   const std::string ad = sayfa.ad("c");
   pugi::xml_node c = sonraki ? satir.insert_child_before(ad.c_str(), sonraki) : satir.append_child(ad.c_str());
-  c.append_attribute("r").set_value(hucreAdresi(r, sutun).c_str());
+  c.append_attribute("r").set_value(adres(r, sutun).c_str());
   if (yeni) *yeni = true;
   return c;
 }
@@ -172,8 +172,8 @@ std::string hucreMetni(const pugi::xml_node& hucre, const std::vector<std::strin
   return v ? std::string(v.text().get()) : std::string();
 }
 
-std::string hucreAdresi(std::uint32_t r, std::uint32_t c) {
-  return lib::text::column_name(static_cast<int>(c)) + std::to_string(r);
+std::string adres(std::uint32_t r, std::uint32_t c) {
+  return lib::text::cell_address({static_cast<int>(r) - 1, static_cast<int>(c)});
 }
 
 }  // namespace drv

@@ -67,7 +67,7 @@ std::vector<std::string> paylasilanMetinler(std::string_view xml);
 // A cell's text: its shared string, its inline text or its value's text.
 std::string hucreMetni(const pugi::xml_node& hucre, const std::vector<std::string>& paylasilan);
 
-// "A1"-style reference of 1-based row r and 0-based column c.
-std::string hucreAdresi(std::uint32_t r, std::uint32_t c);
+// The reference of 1-based row r and 0-based column c ("C5").
+std::string adres(std::uint32_t r, std::uint32_t c);
 
 }  // namespace drv

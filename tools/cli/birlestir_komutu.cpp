@@ -16,6 +16,7 @@
 #include "app/workspace/alim/dosya_ekle.hpp"
 #include "app/workspace/alim/dosya_listesi.hpp"
 #include "app/workspace/alim/sablon_koy.hpp"
+#include "app/workspace/indirme/excel_indir.hpp"
 #include "app/workspace/indirme/indir.hpp"
 #include "app/workspace/indirme/toplu_ozet.hpp"
 #include "lib/error.hpp"
@@ -30,6 +31,7 @@ namespace {
 
 struct Secenekler {
   std::string sablon, gonderenler, cikti, word;
+  std::string ciktiTuru;  // "sablon" or "tablo"; empty: the form's default
   drv::BirimTuru birim = drv::BirimTuru::okul;
   std::vector<std::string> girdiler;
 };
@@ -44,6 +46,11 @@ Secenekler secenekleriOku(const std::vector<std::string>& a) {
       s.gonderenler = a[++i];
     } else if (a[i] == "--cikti" && degerVar) {
       s.cikti = a[++i];
+    } else if (a[i] == "--cikti-turu" && degerVar) {
+      s.ciktiTuru = a[++i];
+      if (s.ciktiTuru != "sablon" && s.ciktiTuru != "tablo") {
+        throw lib::Error("Çıktı türü (--cikti-turu) sablon ya da tablo olmalı: " + s.ciktiTuru);
+      }
     } else if (a[i] == "--word" && degerVar) {
       s.word = a[++i];
     } else if (a[i] == "--birim" && degerVar) {
@@ -168,6 +175,7 @@ int birlestirKomutu(const std::vector<std::string>& argumanlar) {
   yazi.alanlar["birimTuru"] = std::string(drv::birimTuruAnahtari(s.birim));
   yazi.alanlar["birimTuruElle"] = true;
   yazi.alanlar["konu"] = fs::path(s.cikti).stem().string();
+  if (!s.ciktiTuru.empty()) yazi.alanlar["cikti"]["excel"] = s.ciktiTuru;
   if (!s.gonderenler.empty()) {
     // Its failure already reads "Kurum listesi okunamadı: " and the reason.
     const drv::OkulListesi liste = drv::okulListesiOku(dosyaOku(s.gonderenler), dosyaAdi(s.gonderenler));
@@ -194,12 +202,18 @@ int birlestirKomutu(const std::vector<std::string>& argumanlar) {
   for (const std::string& a : atlananlar) std::cout << a << '\n';
   std::cout << drv::topluOzetSatiri(ozet, drv::etiket(drv::Etiket::sayim, s.birim)) << '\n';
 
-  std::string not_;
-  // The workbook the page's download gives: with a list, its sender sheets too.
-  std::vector<std::uint8_t> kitap = drv::birlesikKitapIndir(calisma, sonuc, &not_).bytes;
-  if (ozet.listeVar) kitap = drv::gonderenSayfalariEkle(calisma, sonuc, kitap);
-  yaz(s.cikti, kitap);
-  if (!not_.empty()) std::cerr << not_ << '\n';
+  // The workbook the page's download gives: the blank form itself filled, or
+  // the combined table; with a list, its sender sheets too.
+  drv::ExcelIndirmesi excel = drv::excelIndir(calisma, sonuc);
+  for (const std::string& satir : excel.gunluk) std::cerr << satir << '\n';
+  if (ozet.listeVar) excel.dosya.bytes = drv::gonderenSayfalariEkle(calisma, sonuc, excel.dosya.bytes);
+  yaz(s.cikti, excel.dosya.bytes);
+  std::cout << (excel.yazan == drv::ExcelYazan::sablon ? "Excel: boş formun kendisine yazıldı. "
+                                                       : "Excel: birleşik tablo yazıldı. ")
+            << excel.mesaj << '\n';
+  if (excel.dosya.ad.ends_with(".xlsm") && !s.cikti.ends_with(".xlsm")) {
+    std::cerr << "Uyarı: boş form makro içeriyor; çıktıyı .xlsm uzantısıyla kaydedin.\n";
+  }
   if (!s.word.empty()) yaz(s.word, drv::wordIndir(calisma, sonuc).front().bytes);
   return 0;
 }

@@ -23,8 +23,10 @@ constexpr std::string_view kullanim =
     "  analiz DOSYA [--sablon BOŞ_FORM] [--gonderenler LİSTE] [--birim okul|ilce|il|birim]\n"
     "                başlık satırını, sütunları, boş forma göre eşleşmeyi ve gönderenini yazar\n"
     "  birlestir --sablon BOŞ_FORM [--gonderenler LİSTE] [--birim okul|ilce|il|birim]\n"
-    "            --cikti ÇIKTI.xlsx [--word ÇIKTI.docx] CEVAP_YA_DA_KLASÖR...\n"
-    "                cevapları boş forma göre alır, birleşik tabloyu (ve Word dosyasını) yazar;\n"
+    "            --cikti ÇIKTI.xlsx [--cikti-turu sablon|tablo] [--word ÇIKTI.docx]\n"
+    "            CEVAP_YA_DA_KLASÖR...\n"
+    "                cevapları boş forma göre alır; Excel boş formun kendisine (--cikti-turu tablo:\n"
+    "                birleşik tablo olarak) ve istenirse Word dosyasına yazılır;\n"
     "                her dosya için bir satır: ad, durum, gönderen, bulunduğu yer\n"
     "  surum, --version  sürümü yazar\n"
     "  --help, -h    bu yardımı yazar\n";

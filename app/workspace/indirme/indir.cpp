@@ -113,12 +113,15 @@ IndirilecekDosya birlesikKitapIndir(const Calisma& calisma, const Yazi& yazi, st
   girdi.sayiSutunu = sayiSutunlari(calisma, yazi);
   girdi.takip = liste ? &takipTablosu : nullptr;
   IndirilecekDosya dosya{asciiAd(birlesikExcelAdi(taban(yazi))), birlesikKitap(girdi)};
-  if (not_ != nullptr && liste && !bayrakAlani(yazi.alanlar, "formsuz")) {
-    std::size_t kurumsuz = 0;
-    for (const Cevap& c : yazi.cevaplar) kurumsuz += metinAlani(c.alanlar, "durum") == "OK" && !gonderenVar(c);
-    *not_ = kurumsuz > 0 ? kurumsuzDosyaMesaji(kurumsuz) : std::string();
-  }
+  if (not_ != nullptr) *not_ = kurumsuzNotu(calisma, yazi);
   return dosya;
+}
+
+std::string kurumsuzNotu(const Calisma& calisma, const Yazi& yazi) {
+  if (!gonderenListesiVar(calisma, yazi) || bayrakAlani(yazi.alanlar, "formsuz")) return {};
+  std::size_t kurumsuz = 0;
+  for (const Cevap& c : yazi.cevaplar) kurumsuz += metinAlani(c.alanlar, "durum") == "OK" && !gonderenVar(c);
+  return kurumsuz > 0 ? kurumsuzDosyaMesaji(kurumsuz) : std::string();
 }
 
 std::vector<std::uint8_t> gonderenSayfalariEkle(const Calisma& calisma, const Yazi& yazi, lib::Bytes paket) {

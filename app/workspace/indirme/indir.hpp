@@ -20,6 +20,10 @@ namespace drv {
 // the tracking sheet when there is a sender list.
 IndirilecekDosya birlesikKitapIndir(const Calisma& calisma, const Yazi& yazi, std::string* not_ = nullptr);
 
+// The remark beside a combined file when approved replies were left out
+// for want of a sender; empty when none were.
+std::string kurumsuzNotu(const Calisma& calisma, const Yazi& yazi);
+
 // The common download step's sender sheets: a copy of workbook `paket` with
 // "Gönderenler" and "Gelmeyenler" appended, as every workbook the user
 // takes away carries them.

@@ -1,0 +1,78 @@
+#include "app/workspace/indirme/sablon_verisi.hpp"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
+#include "app/birlestirme/birlesim_kural.hpp"
+#include "app/gonderen/birim.hpp"
+#include "app/workspace/indirme/hesapla.hpp"
+
+namespace drv {
+
+namespace {
+
+std::size_t secilenSayfa(const Yazi& yazi) {
+  const auto secim = yazi.alanlar.find("tplSecim");
+  if (secim == yazi.alanlar.end() || !secim->is_object()) return 0;
+  const auto s = secim->find("sayfa");
+  return s != secim->end() && s->is_number_unsigned() ? s->get<std::size_t>() : 0;
+}
+
+// Header text → blank-form grid column: its own names, then the layout's
+// names for the same columns, the later winning.
+std::unordered_map<std::string, std::uint32_t> sutunAdlari(const Calisma& calisma, const Yazi& yazi) {
+  std::unordered_map<std::string, std::uint32_t> out;
+  for (const SutunTanimi& s : yazi.tpl->cols) out[s.name] = s.c;
+  for (const YerlesimSutunu& s : yerlesimSutunlari(calisma, yazi)) {
+    if (!s.ek) out[s.sutun.name] = s.sutun.c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<SablonVerisi> sablonVerisi(const Calisma& calisma, const Yazi& yazi) {
+  if (metinAlani(yazi.alanlar, "tplHam").empty() || !yazi.tpl || !yazi.tplKaynak) return std::nullopt;
+  if (bayrakAlani(yazi.alanlar, "formsuz") || yazi.tpl->keyCol) return std::nullopt;
+  const std::size_t sayfa = secilenSayfa(yazi);
+  if (sayfa >= yazi.tplKaynak->sayfalar.size()) return std::nullopt;
+  const SayfaKaynak& kaynak = yazi.tplKaynak->sayfalar[sayfa];
+  if (kaynak.birlesik || kaynak.yanYana) return std::nullopt;
+
+  Hesaplama h = tablolar(calisma, yazi);
+  if (h.cokTablo) return std::nullopt;
+  const auto tum = std::find_if(h.tablolar.begin(), h.tablolar.end(),
+                                [](const GrupTablosu& g) { return g.grup == TUM_GONDERENLER; });
+  if (tum == h.tablolar.end() || tum->tablo.satirlar.empty()) return std::nullopt;
+
+  SablonVerisi v;
+  v.tablo = std::move(tum->tablo);
+  v.sayfa = sayfa;
+  v.basSatir = kaynak.kokSatir + static_cast<std::uint32_t>(yazi.tpl->start) + 1;
+  v.ilkSut = kaynak.kokSutun;
+  for (const SutunTanimi& s : yazi.tpl->cols) {
+    if (siraNoAnahtari(s.norm)) v.siraSut.insert(s.c);
+  }
+  const auto adlar = sutunAdlari(calisma, yazi);
+  const std::vector<Deger>& baslik = v.tablo.satirlar.front();
+  std::vector<std::pair<std::size_t, std::uint32_t>> eslesen;  // table column → grid column
+  for (std::size_t i = 0; i < baslik.size(); ++i) {
+    if (!baslik[i].metin_mi()) continue;
+    if (const auto a = adlar.find(std::string(baslik[i].metin())); a != adlar.end()) eslesen.emplace_back(i, a->second);
+  }
+  std::sort(eslesen.begin(), eslesen.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  for (std::size_t r = 1; r < v.tablo.satirlar.size(); ++r) {
+    const std::vector<Deger>& satir = v.tablo.satirlar[r];
+    if (!satir.empty() && satir.front().metin_mi() && satir.front().metin() == "TOPLAM") continue;
+    SatirNesnesi nesne;
+    for (const auto& [i, sutun] : eslesen) {
+      if (!nesne.hucreler.empty() && nesne.hucreler.back().first == sutun) continue;  // one value per column
+      nesne.hucreler.emplace_back(sutun, i < satir.size() ? satir[i] : Deger());
+    }
+    v.satirlar.push_back(std::move(nesne));
+  }
+  return v;
+}
+
+}  // namespace drv
