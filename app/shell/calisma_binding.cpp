@@ -17,6 +17,7 @@
 
 #include "app/shell/baglama.hpp"
 #include "app/shell/calisma_oturumu.hpp"
+#include "app/workspace/indirme/excel_indir.hpp"
 #include "app/workspace/indirme/indir.hpp"
 #include "app/workspace/kayit/calisma.hpp"
 #include "app/workspace/kayit/calisma_json.hpp"
@@ -244,6 +245,8 @@ val CalismaOturumu::formOzeti() const {
     o.set("sablonHazir", oz.sablonHazir);
     o.set("sablonKaldirilabilir", oz.sablonKaldirilabilir);
     o.set("wordSablon", oz.wordSablon);
+    o.set("ciktiExcel", drv::ciktiSecenegi(y, "excel"));
+    o.set("ciktiWord", drv::ciktiSecenegi(y, "word"));
     o.set("liste", oz.liste);
     o.set("dosya", oz.dosya);
     o.set("birlesti", oz.birlesti);
@@ -298,6 +301,13 @@ val CalismaOturumu::formsuzKoy(bool formsuz) {
   });
 }
 
+val CalismaOturumu::ciktiSec(const std::string& tur, const std::string& secenek) {
+  return korumali([&] {
+    drv::ciktiSec(calisma(), tur, secenek);
+    return val::undefined();
+  });
+}
+
 val CalismaOturumu::birimTuruSec(const std::string& anahtar) {
   return korumali([&] { return val(drv::birimTuruSec(calisma(), anahtar)); });
 }
@@ -306,12 +316,16 @@ val CalismaOturumu::gunlukTemizle() {
   return korumali([&] { return val(drv::gunlukTemizle(calisma())); });
 }
 
-val CalismaOturumu::birlesikExcel() {
+val CalismaOturumu::birlesikExcel(const val& ortam) {
   return korumali([&] {
-    std::string not_;
-    const drv::Calisma& c = calisma();
-    val o = dosyaOf(drv::birlesikKitapIndir(c, c.yazilar[drv::aktifIndeks(c)], &not_));
-    o.set("not", not_);
+    drv::Calisma& c = calisma();
+    drv::Yazi& yazi = c.yazilar[drv::aktifIndeks(c)];
+    drv::ExcelIndirmesi excel = drv::excelIndir(c, yazi);
+    for (const std::string& satir : excel.gunluk) drv::gunlugeYaz(yazi.alanlar, satir, ortamOf(ortam));
+    val o = dosyaOf(excel.dosya);
+    o.set("mesaj", excel.mesaj);
+    o.set("sablona", excel.yazan == drv::ExcelYazan::sablon);
+    o.set("gunlukDegisti", !excel.gunluk.empty());
     return o;
   });
 }
@@ -375,6 +389,7 @@ EMSCRIPTEN_BINDINGS(calisma) {
       .function("birimTuruSec", &CalismaOturumu::birimTuruSec)
       .function("gunlukTemizle", &CalismaOturumu::gunlukTemizle)
       .function("birlesikExcel", &CalismaOturumu::birlesikExcel)
+      .function("ciktiSec", &CalismaOturumu::ciktiSec)
       .function("word", &CalismaOturumu::word)
       .function("kurum", &CalismaOturumu::kurum)
       .function("kurumKaydet", &CalismaOturumu::kurumKaydet)

@@ -59,7 +59,8 @@ class CalismaOturumu {
   val formsuzKoy(bool formsuz);
   val birimTuruSec(const std::string& anahtar);
   val gunlukTemizle();
-  val birlesikExcel();
+  val birlesikExcel(const val& ortam);
+  val ciktiSec(const std::string& tur, const std::string& secenek);
   val word();
   val kurum() const;
   val kurumKaydet(const std::string& ad, const std::string& kod, const std::string& il, const std::string& ilce);

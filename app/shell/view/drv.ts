@@ -86,6 +86,10 @@ export interface FormOzeti {
   sablonHazir: boolean;
   sablonKaldirilabilir: boolean;
   wordSablon: boolean;
+  /** The workbook output: "sablon" (the blank form itself) or "tablo". */
+  ciktiExcel: "sablon" | "tablo";
+  /** The Word output: "tek" (one file) or "ayri" (one per school type). */
+  ciktiWord: "tek" | "ayri";
   /** A sender list applies. */
   liste: boolean;
   dosya: number;
@@ -108,6 +112,12 @@ export interface FormOzeti {
 export interface IndirilecekDosya {
   ad: string;
   bytes: Uint8Array<ArrayBuffer>;
+}
+
+export interface ExcelIndirmesi extends IndirilecekDosya {
+  mesaj: string;
+  sablona: boolean;
+  gunlukDegisti: boolean;
 }
 
 /**
@@ -158,9 +168,15 @@ export interface CalismaOturumu {
   formsuzKoy(formsuz: boolean): void;
   /** A unit type chosen by hand; its message. */
   birimTuruSec(anahtar: string): string | Hata;
+  /** An output choice of the open form. */
+  ciktiSec(tur: "excel" | "word", secenek: string): undefined | Hata;
   gunlukTemizle(): string;
-  /** The combined workbook; `not` is a remark to show beside it ("" when none). */
-  birlesikExcel(): (IndirilecekDosya & { not: string }) | Hata;
+  /**
+   * The workbook download: the blank form's own workbook filled (`sablona`)
+   * or the combined workbook; `mesaj` is what to show, `gunlukDegisti` tells
+   * that a fallback was logged on the form.
+   */
+  birlesikExcel(): ExcelIndirmesi | Hata;
   /** The Word output: one file, or one per part. */
   word(): IndirilecekDosya[] | Hata;
   kurum(): KurumBilgisi | null;
@@ -214,8 +230,10 @@ export interface CalismaOturumuHam {
   gonderimTarihiKoy(tarih: string): undefined | Hata;
   formsuzKoy(formsuz: boolean): undefined | Hata;
   birimTuruSec(anahtar: string): string | Hata;
+  /** An output choice of the open form. */
+  ciktiSec(tur: "excel" | "word", secenek: string): undefined | Hata;
   gunlukTemizle(): string | Hata;
-  birlesikExcel(): (IndirilecekDosya & { not: string }) | Hata;
+  birlesikExcel(ortam: Ortam): ExcelIndirmesi | Hata;
   word(): IndirilecekDosya[] | Hata;
   kurum(): KurumBilgisi | null;
   kurumKaydet(ad: string, kod: string, il: string, ilce: string): string | Hata;
@@ -359,8 +377,9 @@ export function calismaOturumu(core: LorvekCore, ortam: () => Ortam = simdikiOrt
       ham.formsuzKoy(formsuz === true);
     },
     birimTuruSec: (anahtar: string) => ham.birimTuruSec(metin(anahtar)),
+    ciktiSec: (tur: "excel" | "word", secenek: string) => ham.ciktiSec(tur, metin(secenek)),
     gunlukTemizle: () => mesaj(ham.gunlukTemizle()),
-    birlesikExcel: () => ham.birlesikExcel(),
+    birlesikExcel: () => ham.birlesikExcel(ortam()),
     word: () => ham.word(),
     kurum: () => ham.kurum(),
     kurumKaydet: (ad: string, kod: string, il: string, ilce: string) =>

@@ -57,8 +57,8 @@ std::optional<ExcelIndirmesi> birlesecekYok(IndirmeBaglami& b) {
 // The user's own blank-form workbook with the merged rows in its data rows.
 std::optional<ExcelIndirmesi> tekSayfa(IndirmeBaglami& b) {
   if (!sablonCiktisi(b.yazi)) return std::nullopt;
-  const std::string& ad = metinAlani(b.yazi.alanlar, "tplHamAd");
-  if (!uzantili(ad, ".xlsx") && !uzantili(ad, ".xlsm")) return std::nullopt;
+  const std::string& sablonAdi = metinAlani(b.yazi.alanlar, "tplHamAd");
+  if (!uzantili(sablonAdi, ".xlsx") && !uzantili(sablonAdi, ".xlsm")) return std::nullopt;
   std::optional<SablonVerisi> veri = sablonVerisi(b.calisma, b.yazi);
   if (!veri) return std::nullopt;
   if (veri->satirlar.empty()) throw lib::Error(std::string(BIRLESECEK_SATIR_YOK));

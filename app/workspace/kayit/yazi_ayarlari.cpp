@@ -41,6 +41,23 @@ std::string birimTuruSec(Calisma& calisma, std::string_view anahtar) {
   return birimTuruElleMesaji(birimTuruOku(anahtar), elleSayfa);
 }
 
+void ciktiSec(Calisma& calisma, std::string_view tur, std::string_view secenek) {
+  const bool gecerli = (tur == "excel" && (secenek == "sablon" || secenek == "tablo")) ||
+                       (tur == "word" && (secenek == "tek" || secenek == "ayri"));
+  if (!gecerli) throw lib::Error("Bilinmeyen çıktı seçeneği.");
+  lib::json::Tree& cikti = acikYazi(calisma).alanlar["cikti"];
+  if (!cikti.is_object()) cikti = lib::json::Tree::object();
+  cikti[std::string(tur)] = std::string(secenek);
+}
+
+std::string ciktiSecenegi(const Yazi& yazi, std::string_view tur) {
+  const auto cikti = yazi.alanlar.find("cikti");
+  std::string secenek =
+      cikti == yazi.alanlar.end() || !cikti->is_object() ? std::string() : metinAlani(*cikti, std::string(tur).c_str());
+  if (!secenek.empty()) return secenek;
+  return tur == "excel" ? "sablon" : "tek";
+}
+
 std::string gunlukTemizle(Calisma& calisma) {
   acikYazi(calisma).alanlar["log"] = lib::json::Tree::array();
   return "Kayıt temizlendi.";

@@ -16,6 +16,12 @@ void gonderimTarihiKoy(Calisma& calisma, std::string_view tarih);
 void formsuzKoy(Calisma& calisma, bool formsuz);
 // A unit type chosen by hand: never overridden by a guess afterwards.
 std::string birimTuruSec(Calisma& calisma, std::string_view anahtar);
+// An output choice of the form: `tur` "excel" ("sablon" or "tablo") or
+// "word" ("tek" or "ayri").
+void ciktiSec(Calisma& calisma, std::string_view tur, std::string_view secenek);
+// The form's output choice of that kind, its default when unset.
+std::string ciktiSecenegi(const Yazi& yazi, std::string_view tur);
+
 // Empties the form's event log.
 std::string gunlukTemizle(Calisma& calisma);
 

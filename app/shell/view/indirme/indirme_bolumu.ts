@@ -1,8 +1,30 @@
-// Section 3: the combined downloads.
-import { dugme, el } from "../ortak/dom";
+// Section 3: the combined downloads and the form's output choices.
+import { dugme, el, kutu } from "../ortak/dom";
+import { msg } from "../ortak/mesaj";
 import type { FormOzeti } from "../drv";
 import { birlesikExcelIndir, birlesikWordIndir } from "./indirmeler";
 import type { Uygulama } from "../uygulama";
+
+const EXCEL_SECENEKLERI: [string, string][] = [["sablon", "Şablon başlığıyla"], ["tablo", "Sadece tablo"]];
+const WORD_SECENEKLERI: [string, string][] = [["tek", "Tek dosya (her sayfa yeni sayfada)"], ["ayri", "Her tür ayrı dosya"]];
+
+function secim(app: Uygulama, tur: "excel" | "word", etiket: string, secenekler: [string, string][], secili: string): HTMLElement {
+  const liste = el("select", undefined, { id: tur === "excel" ? "ciktiExcel" : "ciktiWord" });
+  for (const [deger, ad] of secenekler) {
+    const secenek = el("option", ad, { value: deger });
+    secenek.selected = deger === secili;
+    liste.append(secenek);
+  }
+  liste.addEventListener("change", () => {
+    const sonuc = app.oturum.ciktiSec(tur, liste.value);
+    if (sonuc && "hata" in sonuc) {
+      msg(sonuc.hata, "hata");
+      return;
+    }
+    app.kaydet();
+  });
+  return kutu("label", { class: "secenek" }, etiket, " ", liste);
+}
 
 export function indirmeBolumu(app: Uygulama, oz: FormOzeti): HTMLElement[] {
   if (!oz.sablonHazir) return [el("p", "Önce boş formu (şablonu) yükleyin.", { class: "not" })];
@@ -10,5 +32,9 @@ export function indirmeBolumu(app: Uygulama, oz: FormOzeti): HTMLElement[] {
   return [
     dugme("Birleşik Excel'i indir", () => void birlesikExcelIndir(app), { class: "ana", id: "excelIndir" }),
     dugme("Word", () => void birlesikWordIndir(app), { id: "wordIndir" }),
+    kutu("div", { class: "cikti-secenekleri" },
+      secim(app, "excel", "Excel çıktısı:", EXCEL_SECENEKLERI, oz.ciktiExcel),
+      " ",
+      secim(app, "word", "Word çıktısı:", WORD_SECENEKLERI, oz.ciktiWord)),
   ];
 }

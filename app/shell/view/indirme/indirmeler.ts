@@ -4,6 +4,7 @@ import { msg } from "../ortak/mesaj";
 import type { Uygulama } from "../uygulama";
 
 const XLSX = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+const XLSM = "application/vnd.ms-excel.sheet.macroEnabled.12";
 const DOCX = "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
 // Browsers drop downloads that follow each other too closely.
 const WORD_ARALIGI = 400;
@@ -18,8 +19,11 @@ export async function birlesikExcelIndir(app: Uygulama): Promise<void> {
     msg(sonuc.hata, "hata");
     return;
   }
-  await indirBlob(new Blob([sonuc.bytes], { type: XLSX }), sonuc.ad);
-  msg(sonuc.not ? `${sonuc.ad} indirildi. ${sonuc.not}` : `${sonuc.ad} indirildi.`);
+  // A fallback from the template write was logged on the form.
+  if (sonuc.gunlukDegisti) app.kaydet();
+  const tur = /\.xlsm$/i.test(sonuc.ad) ? XLSM : XLSX;
+  await indirBlob(new Blob([sonuc.bytes], { type: tur }), sonuc.ad);
+  msg(sonuc.mesaj);
 }
 
 export async function birlesikWordIndir(app: Uygulama): Promise<void> {
