@@ -1,7 +1,6 @@
 #include "app/sablon/sablon_xlsx.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -35,14 +34,13 @@ class Sayfa {
 
   wb::OutputCell& yer(std::uint32_t r, std::uint32_t c) {
     if (r >= SATIR_SINIRI || c >= SUTUN_SINIRI) throw lib::Error("hücre sayfanın sınırları dışında.");
-    if (o_.rows.size() <= r) o_.rows.resize(r + 1);
+    if (o_.rows.size() <= r) {
+      harca(r + 1 - o_.rows.size());
+      o_.rows.resize(r + 1);
+    }
     std::vector<wb::OutputCell>& satir = o_.rows[r];
     if (satir.size() <= c) {
-      const std::size_t ek = c + 1 - satir.size();
-      if (ek > butce_) {
-        throw lib::Error("şablon çok büyük (en çok " + std::to_string(enCokSablonHucresi) + " hücre).");
-      }
-      butce_ -= ek;
+      harca(c + 1 - satir.size());
       satir.resize(c + 1);
     }
     return satir[c];
@@ -63,6 +61,14 @@ class Sayfa {
   wb::OutputSheet& cikti() { return o_; }
 
  private:
+  // Rows and cells alike count against the budget.
+  void harca(std::size_t ek) {
+    if (ek > butce_) {
+      throw lib::Error("şablon çok büyük (en çok " + std::to_string(enCokSablonHucresi) + " hücre).");
+    }
+    butce_ -= ek;
+  }
+
   wb::OutputSheet& o_;
   std::size_t& butce_;
 };
@@ -176,52 +182,100 @@ std::optional<SayfaMeta> tabloyuHazirla(Sayfa& hedef, const wb::Sheet& s, const 
   return meta;
 }
 
-std::string uzanti(std::string_view ad) {
-  const std::size_t nokta = ad.rfind('.');
-  std::string u(nokta == std::string_view::npos ? std::string_view() : ad.substr(nokta + 1));
-  for (char& ch : u) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return u;
-}
+bool basliyor(lib::Bytes bytes, std::string_view imza) { return lib::as_text(bytes).starts_with(imza); }
 
-bool basliyor(lib::Bytes bytes, std::string_view imza) {
-  return bytes.size() >= imza.size() && std::equal(imza.begin(), imza.end(), bytes.begin(),
-                                                   [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
-}
+// What is read of the template: the workbook, and the format facts its
+// reader does not keep. Those are optional: a file they cannot read is
+// still converted, with less of its look.
+struct Okunan {
+  std::vector<std::uint8_t> onarilmis;  // a repaired .ods
+  wb::Workbook kitap;
+  std::optional<StilOkuma> stil;        // none, or with at least one styled cell
+  std::vector<OdsBicimTablo> odsTablolari;
+};
 
-XlsxSablon donustur(lib::Bytes bytes, std::string_view dosyaAdi, std::span<const SablonSayfasi> istenen) {
+Okunan oku(lib::Bytes bytes) {
   // Only workbooks: a package, a compound file or a flat OpenDocument file.
   if (!basliyor(bytes, "PK") && !basliyor(bytes, "\xD0\xCF\x11\xE0") && !basliyor(bytes, "<?xml")) {
     throw lib::Error("dosya bir .xls ya da .ods çalışma kitabı değil.");
   }
-  // The format facts the workbook reader does not keep. Both are optional:
-  // a file they cannot read is still converted, with less of its look.
-  std::vector<std::uint8_t> onarilmis;
-  std::vector<OdsBicimTablo> odsTablolari;
-  std::optional<StilOkuma> stil;
-  const bool ods = odsMu(bytes);
-  if (ods) {
+  Okunan o;
+  if (odsMu(bytes)) {
     if (auto duzelt = odsDuzelt(bytes)) {
-      onarilmis = std::move(*duzelt);
-      bytes = onarilmis;
+      o.onarilmis = std::move(*duzelt);
+      bytes = o.onarilmis;
     }
     try {
-      odsTablolari = odsBicim(bytes);
+      o.odsTablolari = odsBicim(bytes);
     } catch (const lib::Error&) {
-      odsTablolari.clear();
+      o.odsTablolari.clear();
     }
-    stil = odsStilOku(bytes);
-  } else if (uzanti(dosyaAdi) == "fods") {
-    stil = odsStilOku(bytes);
+    o.stil = odsStilOku(bytes);
+  } else if (basliyor(bytes, "<?xml")) {
+    o.stil = odsStilOku(bytes);
   } else {
-    stil = xlsStilOku(bytes);
+    o.stil = xlsStilOku(bytes);
   }
-  if (stil && !stilliHucreVar(*stil)) stil.reset();
+  if (o.stil && !stilliHucreVar(*o.stil)) o.stil.reset();
 
   wb::ReadLimits sinir;
   sinir.max_cells_per_sheet = enCokSablonHucresi;
   sinir.max_cells_total = enCokSablonHucresi;
-  const wb::Workbook kaynak = wb::read_workbook(bytes, sinir);
-  if (kaynak.sheets.empty()) throw lib::Error("dosyada sayfa yok.");
+  o.kitap = wb::read_workbook(bytes, sinir);
+  if (o.kitap.sheets.empty()) throw lib::Error("dosyada sayfa yok.");
+  return o;
+}
+
+// Empty cells with a fill or border, and every styled cell of an .ods,
+// become cells of sheet i.
+void bicimliHucreler(Sayfa& hedef, const Okunan& o, std::size_t i, const OdsBicimTablo* odsTablo) {
+  if (o.stil && i < o.stil->sayfalar.size()) {
+    for (const StilliHucre& h : o.stil->sayfalar[i].c) {
+      if (h.stil < o.stil->stiller.size() && cizgiliYaDaDolgulu(o.stil->stiller[h.stil])) {
+        hedef.isaretle(h.satir, h.sutun);
+      }
+    }
+  }
+  if (odsTablo) {
+    for (const auto& [r, c] : odsTablo->bicimliHucreler) hedef.isaretle(r, c);
+  }
+}
+
+// The template's own styles when it has any, else the default table look;
+// then the kept empty cells that are still plain get a format equal to the
+// default, since an empty cell is written only with a format.
+void bicimle(wb::OutputWorkbook& kitap, const std::optional<StilOkuma>& stil,
+             const std::vector<StilliSayfa>& metalar) {
+  // Styling resets every format, so the kept empty cells are noted first.
+  std::vector<wb::OutputCell*> bosHucreler;
+  for (wb::OutputSheet& o : kitap.sheets) {
+    for (auto& satir : o.rows) {
+      for (wb::OutputCell& h : satir) {
+        if (h.style != ISARET) continue;
+        h.style = 0;
+        bosHucreler.push_back(&h);
+      }
+    }
+  }
+  if (stil) {
+    stilYaz(kitap, *stil);
+  } else {
+    xlsxStil(kitap, metalar);
+  }
+  std::optional<std::uint32_t> sade;
+  for (wb::OutputCell* h : bosHucreler) {
+    if (h->style != 0) continue;
+    if (!sade) {
+      kitap.styles.cell_formats.emplace_back();
+      sade = static_cast<std::uint32_t>(kitap.styles.cell_formats.size() - 1);
+    }
+    h->style = *sade;
+  }
+}
+
+XlsxSablon donustur(lib::Bytes bytes, std::span<const SablonSayfasi> istenen) {
+  const Okunan okunan = oku(bytes);
+  const wb::Workbook& kaynak = okunan.kitap;
 
   XlsxSablon sonuc;
   std::vector<std::size_t> kitapSirasi;  // source-reader index → workbook sheet
@@ -247,51 +301,18 @@ XlsxSablon donustur(lib::Bytes bytes, std::string_view dosyaAdi, std::span<const
     o.visibility = s.visibility;
     Sayfa hedef(o, butce);
     degerleriKoy(hedef, s, kaynak, kitap.styles, bicimStili);
-    // Empty cells with a fill or border, and every styled cell of an .ods.
-    if (stil && i < stil->sayfalar.size()) {
-      for (const StilliHucre& h : stil->sayfalar[i].c) {
-        if (h.stil < stil->stiller.size() && cizgiliYaDaDolgulu(stil->stiller[h.stil])) {
-          hedef.isaretle(h.satir, h.sutun);
-        }
-      }
-    }
-    const OdsBicimTablo* odsTablo =
-        i < odsTablolari.size() && odsTablolari[i].ad == s.name ? &odsTablolari[i] : nullptr;
-    if (odsTablo) {
-      for (const auto& [r, c] : odsTablo->bicimliHucreler) hedef.isaretle(r, c);
-    }
+    const auto& ods = okunan.odsTablolari;
+    const OdsBicimTablo* odsTablo = i < ods.size() && ods[i].ad == s.name ? &ods[i] : nullptr;
+    bicimliHucreler(hedef, okunan, i, odsTablo);
     for (std::size_t j = 0; j < istenen.size(); ++j) {
       if (sonuc.konum[j] != i || !istenen[j].analiz) continue;
-      if (auto meta = tabloyuHazirla(hedef, s, *istenen[j].analiz)) metalar.push_back({i, std::move(*meta)});
-    }
-    genislikleriKoy(o, s, ods ? odsTablo : nullptr);
-  }
-
-  // Styling resets every format, so the kept empty cells are noted first.
-  std::vector<wb::OutputCell*> bosHucreler;
-  for (wb::OutputSheet& o : kitap.sheets) {
-    for (auto& satir : o.rows) {
-      for (wb::OutputCell& h : satir) {
-        if (h.style != ISARET) continue;
-        h.style = 0;
-        bosHucreler.push_back(&h);
+      if (auto meta = tabloyuHazirla(hedef, s, *istenen[j].analiz)) {
+        metalar.push_back({i, std::move(*meta)});
       }
     }
+    genislikleriKoy(o, s, odsTablo);
   }
-  if (stil) {
-    stilYaz(kitap, *stil);
-  } else {
-    xlsxStil(kitap, metalar);
-  }
-  // An empty cell is written only with a format: one equal to the default
-  // keeps a place for the cells styling left plain.
-  if (std::any_of(bosHucreler.begin(), bosHucreler.end(), [](const wb::OutputCell* h) { return h->style == 0; })) {
-    kitap.styles.cell_formats.emplace_back();
-    const auto yer = static_cast<std::uint32_t>(kitap.styles.cell_formats.size() - 1);
-    for (wb::OutputCell* h : bosHucreler) {
-      if (h->style == 0) h->style = yer;
-    }
-  }
+  bicimle(kitap, okunan.stil, metalar);
   sonuc.paket = wb::write_xlsx(kitap);
   return sonuc;
 }
@@ -300,9 +321,9 @@ XlsxSablon donustur(lib::Bytes bytes, std::string_view dosyaAdi, std::span<const
 
 XlsxSablon sablonXlsx(lib::Bytes bytes, std::string_view dosyaAdi, std::span<const SablonSayfasi> sayfalar) {
   try {
-    return donustur(bytes, dosyaAdi, sayfalar);
+    return donustur(bytes, sayfalar);
   } catch (const lib::Error& e) {
-    throw lib::Error(std::string("Şablon .xlsx biçimine çevrilemedi: ") + e.what());
+    throw lib::Error("Şablon (" + std::string(dosyaAdi) + ") .xlsx biçimine çevrilemedi: " + e.what());
   }
 }
 

@@ -38,7 +38,7 @@ struct XlsxSablon {
 // a writer finds their formatting in place. A template without readable
 // styles gets the default table styling (header, data, title and bottom
 // rows). Unreadable, unknown or over-large input throws lib::Error with the
-// message to show.
+// message to show, which names the file as `dosyaAdi`.
 XlsxSablon sablonXlsx(lib::Bytes bytes, std::string_view dosyaAdi, std::span<const SablonSayfasi> sayfalar);
 
 // How many cells a converted workbook may hold at most.

@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Sablon, EskiSablon, ::testing::Values("sablon.xls", "sa
 // Without styles of its own (here a workbook our writer made), the table
 // gets the default look: header and data rows boxed, every table cell kept.
 TEST(SablonXlsx, WithoutOwnStylesTheTableGetsTheDefaultLook) {
-  const Bayt xlsx = test::kitap({{"Liste"}, {"S.No", "Ad", "Sayı"}, {1, "A", 5}, {nullptr, "B", 3}, {2, "C"}, {}, {"İmza"}});
+  const Bayt xlsx = test::kitap(
+      {{"Liste"}, {"S.No", "Ad", "Sayı"}, {1, "A", 5}, {nullptr, "B", 3}, {2, "C"}, {}, {"İmza"}});
   const Kaynak kaynak = dosyaOku(b(xlsx), "a.xlsx");
   const SayfaKaynak& k = kaynak.sayfalar[0];
   const Analiz analiz = analyze(k.aoa, kaynak.metinler, k.merges);
@@ -180,7 +181,8 @@ TEST(SablonXlsx, BadInputFailsWithAMessage) {
     sablonXlsx(b(cop), "sablon.xls", ilk);
     FAIL();
   } catch (const lib::Error& e) {
-    EXPECT_TRUE(std::string(e.what()).starts_with("Şablon .xlsx biçimine çevrilemedi: ")) << e.what();
+    EXPECT_TRUE(std::string(e.what()).starts_with("Şablon (sablon.xls) .xlsx biçimine çevrilemedi: dosya"))
+        << e.what();
   }
   const Bayt ods = fikstur("sablon.ods");
   const SablonSayfasi yok[] = {{2, nullptr}};
@@ -193,7 +195,12 @@ TEST(SablonXlsx, BadInputFailsWithAMessage) {
   s.rows.front() = {wb::OutputCell::of_text("a")};
   s.rows.back() = {wb::OutputCell::of_text("b"), wb::OutputCell::of_text("c")};
   const Bayt buyuk = wb::write_xlsx(k);
-  EXPECT_THROW(sablonXlsx(b(buyuk), "b.xlsx", ilk), lib::Error);
+  try {
+    sablonXlsx(b(buyuk), "b.xlsx", ilk);
+    FAIL();
+  } catch (const lib::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("çok büyük"), std::string::npos) << e.what();
+  }
 }
 
 // LibreOffice opens the converted template: run it when it is installed.
@@ -213,9 +220,10 @@ TEST(SablonXlsx, LibreOfficeOpensTheResult) {
   const std::string profil = "-env:UserInstallation=file://" + (klasor / "lo").string();
   const std::string dizin = klasor.string();
   const std::string dosya = xlsx.string();
+  // Every sheet to its own CSV file, in UTF-8.
+  const std::string csv = "csv:Text - txt - csv (StarCalc):44,34,UTF8,1,,0,false,true,false,false,false,-1";
   std::vector<std::string> argv = {"soffice", "--headless", profil, "--convert-to",
-                                   "csv:Text - txt - csv (StarCalc):44,34,UTF8,1,,0,false,true,false,false,false,-1",
-                                   "--outdir", dizin, dosya};
+                                   csv,       "--outdir",   dizin,  dosya};
   std::vector<char*> args;
   for (std::string& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
@@ -232,8 +240,8 @@ TEST(SablonXlsx, LibreOfficeOpensTheResult) {
   }
   int durum = 0;
   waitpid(pid, &durum, 0);
-  std::ifstream csv(klasor / "sablon-Liste.csv");
-  const std::string metin{std::istreambuf_iterator<char>(csv), std::istreambuf_iterator<char>()};
+  std::ifstream liste(klasor / "sablon-Liste.csv");
+  const std::string metin{std::istreambuf_iterator<char>(liste), std::istreambuf_iterator<char>()};
   std::filesystem::remove_all(klasor);
   if (WIFEXITED(durum) && WEXITSTATUS(durum) == 127) GTEST_SKIP() << "soffice is not installed";
   EXPECT_NE(metin.find(",OKUL ÖĞRENCİ SAYILARI"), std::string::npos) << metin;
