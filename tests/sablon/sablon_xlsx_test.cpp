@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/okuma/kaynak.hpp"
+#include "app/sablon/sablona_yaz.hpp"
 #include "lib/error.hpp"
 #include "lib/workbook/workbook.hpp"
 #include "lib/xml/xml.hpp"
@@ -148,6 +149,53 @@ TEST_P(EskiSablon, CellsStayAtTheirAddressesWithTheirFillsAndBorders) {
   EXPECT_FALSE(p.hucre(sayfa, "A4").var);
   EXPECT_FALSE(p.hucre(sayfa, "F4").var);
   EXPECT_FALSE(p.hucre(sayfa, "B10").var);
+}
+
+// Written into by the template writer: the rows land on the analysis' data
+// rows inside the template's borders, and the TOTAL row sums them.
+TEST_P(EskiSablon, TheWriterFillsTheConvertedTemplateInPlace) {
+  const Bayt bytes = fikstur(GetParam());
+  const Kaynak kaynak = dosyaOku(b(bytes), GetParam());
+  const SayfaKaynak& liste = kaynak.sayfalar[0];
+  const Analiz analiz = analyze(liste.aoa, kaynak.metinler, liste.merges);
+  const SablonSayfasi istek[] = {{0, &analiz}};
+  const XlsxSablon x = sablonXlsx(b(bytes), GetParam(), istek);
+
+  const std::vector<SatirNesnesi> veri = {
+      {{{0, 1}, {1, "Atatürk İlkokulu"}, {2, 120}, {3, 110}}},
+      {{{0, 2}, {1, "Cumhuriyet Ortaokulu"}, {2, 80}, {3, 95}}},
+  };
+  SablonYazma yazma;
+  yazma.sayfa = x.konum[0];
+  yazma.basSatir = static_cast<std::uint32_t>(liste.kokSatir + analiz.start + 1);
+  yazma.ilkSut = liste.kokSutun;
+  yazma.veri = veri;
+  yazma.siraSut = {0};
+  const Bayt yazilmis = sablonaYaz(x.paket, yazma);
+
+  const wb::Workbook geri = wb::read_xlsx(b(yazilmis));
+  EXPECT_EQ(dump_values(geri, geri.sheets[1]),
+            "OKUL ÖĞRENCİ SAYILARI|S.No,Okul Adı,Kız,Erkek|1,Atatürk İlkokulu,120,110|"
+            "2,Cumhuriyet Ortaokulu,80,95||||TOPLAM,,200,205||,,,Okul Müdürü");
+  const Paket p(yazilmis);
+  EXPECT_EQ(p.hucre("xl/worksheets/sheet2.xml", "D5").solCizgi, "thin");
+  EXPECT_EQ(p.hucre("xl/worksheets/sheet2.xml", "E4").dolgu, "FFCCFFCC");
+  EXPECT_EQ(p.hucre("xl/worksheets/sheet2.xml", "E9").altCizgi, "thick");
+
+  // Seven rows for five empty ones: two rows go in above the TOTAL row,
+  // which moves down with its merge and sums all seven.
+  std::vector<SatirNesnesi> yedi;
+  for (int i = 1; i <= 7; ++i) yedi.push_back({{{0, i}, {1, "Okul"}, {2, 10 * i}, {3, i + 1}}});
+  yazma.veri = yedi;
+  const Bayt uzun = sablonaYaz(x.paket, yazma);
+  const wb::Workbook g7 = wb::read_xlsx(b(uzun));
+  const wb::Sheet& s7 = g7.sheets[1];
+  EXPECT_EQ(g7.text(s7.grid.at(9, 0)), "TOPLAM");
+  EXPECT_EQ(s7.grid.at(9, 2).number, 280);
+  EXPECT_EQ(s7.grid.at(9, 3).number, 35);
+  ASSERT_EQ(s7.merges.size(), 2u);
+  EXPECT_EQ(s7.merges[1].first_row, 9u);
+  EXPECT_EQ(Paket(uzun).hucre("xl/worksheets/sheet2.xml", "D10").solCizgi, "thin");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sablon, EskiSablon, ::testing::Values("sablon.xls", "sablon.ods"));
