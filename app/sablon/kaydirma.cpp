@@ -1,5 +1,6 @@
 #include "app/sablon/kaydirma.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -143,23 +144,31 @@ std::string tara(std::string_view s, const Sayfadan& sayfadan, bool sade, const 
       continue;
     }
     if (c == '\'') {
-      std::string ad;
+      // The name between the quotes; a doubled quote inside stands for one.
+      bool ikili = false;
       std::size_t j = i + 1;
       for (; j < n; ++j) {
-        if (s[j] == '\'') {
-          if (j + 1 < n && s[j + 1] == '\'') {
-            ad += '\'';
-            ++j;
-            continue;
-          }
-          break;
+        if (s[j] != '\'') continue;
+        if (j + 1 < n && s[j + 1] == '\'') {
+          ikili = true;
+          ++j;
+          continue;
         }
-        ad += s[j];
+        break;
+      }
+      std::string_view ad = s.substr(i + 1, std::min(j, n) - i - 1);
+      std::string cozulmus;
+      if (ikili) {
+        for (std::size_t k = 0; k < ad.size(); ++k) {
+          cozulmus += ad[k];
+          if (ad[k] == '\'') ++k;
+        }
+        ad = cozulmus;
       }
       if (j + 1 < n && s[j + 1] == '!') {
         // "[1]Sayfa" names a sheet of another workbook.
         const bool dis = !ad.empty() && ad.front() == '[';
-        i = nitelikli(j + 2, !dis && sayfadan(std::string_view(ad)));
+        i = nitelikli(j + 2, !dis && sayfadan(ad));
       } else {
         i = j + 1;
       }
