@@ -145,25 +145,42 @@ test("a batch of real replies goes in with its statuses; the approved mapping is
   assert.equal(await page.textContent("#msg"), "Geri alındı: kaya.xls silme. (Ctrl+Z ile bir öncekini de geri alabilirsiniz)");
   assert.equal((await durumlar(page))["kaya.xls"], "OK");
 
-  // The combined workbook, read back with the core's reader.
-  await bolumAc(page, "bol3");
-  const [indirme] = await Promise.all([page.waitForEvent("download"), page.click("#excelIndir")]);
-  assert.equal(indirme.suggestedFilename(), "Birlesik_Ekim_sayimi.xlsx");
-  const bytes = [...readFileSync(await indirme.path())];
-  const kaynak = await page.evaluate((b) => window.DRV.kaynakOku(new Uint8Array(b), "birlesik.xlsx"), bytes);
-  const sayfa = kaynak.sayfalar.find((s) => s.ad === "Birleşik Tablo");
-  assert.ok(sayfa, kaynak.sayfalar.map((s) => s.ad).join(", "));
-  const satirlar = sayfa.aoa.filter((r) => r.some((v) => v !== null && v !== ""));
-  const baslikSatiri = satirlar.findIndex((r) => r.includes("Öğrenci Sayısı"));
-  const ogrenci = satirlar[baslikSatiri].indexOf("Öğrenci Sayısı");
-  const ogretmen = satirlar[baslikSatiri].indexOf("Öğretmen Sayısı");
-  const veri = satirlar.slice(baslikSatiri + 1);
-  const toplam = veri.find((r) => r.includes("TOPLAM"));
-  const okullar = veri.filter((r) => r !== toplam);
   const beklenen = { "Gazi İlkokulu": [120, 8], "Fatih Ortaokulu": [95, 6], "Kaya Lisesi": [80, 5], "Cumhuriyet İlkokulu": [70, 4],
     "Yıldız Ortaokulu": [60, 3], "Okul A": [30, 2], "Okul B": [20, 1], "Renkli Okul": [50, 2], "Renkli İki": [40, 1] };
-  const okunan = Object.fromEntries(okullar.map((r) => [r.find((v) => typeof v === "string" && v in beklenen), [r[ogrenci], r[ogretmen]]]));
-  assert.deepEqual(okunan, beklenen);
-  assert.deepEqual([toplam[ogrenci], toplam[ogretmen]], [565, 32]);
+  // A sheet's school rows under its header: name → [students, teachers].
+  const okulSatirlari = (sayfa) => {
+    const satirlar = sayfa.aoa.filter((r) => r.some((v) => v !== null && v !== ""));
+    const baslikSatiri = satirlar.findIndex((r) => r.includes("Öğrenci Sayısı"));
+    const ogrenci = satirlar[baslikSatiri].indexOf("Öğrenci Sayısı");
+    const ogretmen = satirlar[baslikSatiri].indexOf("Öğretmen Sayısı");
+    const veri = satirlar.slice(baslikSatiri + 1);
+    const toplam = veri.find((r) => r.includes("TOPLAM"));
+    const okullar = Object.fromEntries(veri.filter((r) => r !== toplam)
+      .map((r) => [r.find((v) => typeof v === "string" && v in beklenen), [r[ogrenci], r[ogretmen]]]));
+    return { okullar, toplam: toplam && [toplam[ogrenci], toplam[ogretmen]] };
+  };
+  const excelIndir = async () => {
+    const [indirme] = await Promise.all([page.waitForEvent("download"), page.click("#excelIndir")]);
+    assert.equal(indirme.suggestedFilename(), "Birlesik_Ekim_sayimi.xlsx");
+    const bytes = [...readFileSync(await indirme.path())];
+    return page.evaluate((b) => window.DRV.kaynakOku(new Uint8Array(b), "birlesik.xlsx"), bytes);
+  };
+
+  // By default the rows go into the blank form's own sheet.
+  await bolumAc(page, "bol3");
+  assert.equal(await page.inputValue("#ciktiExcel"), "sablon");
+  const kendisi = await excelIndir();
+  assert.equal(await page.textContent("#msg"), "9 satır şablonun kendisine yazıldı (biçim, formül ve diğer sayfalar korundu).");
+  assert.deepEqual(kendisi.sayfalar.map((s) => s.ad).filter((ad) => !ad.startsWith("Tüm sayfalar")), ["form", "Gönderenler", "Gelmeyenler"]);
+  assert.deepEqual(okulSatirlari(kendisi.sayfalar[0]).okullar, beklenen);
+
+  // "Sadece tablo": the combined workbook, read back with the core's reader.
+  await page.selectOption("#ciktiExcel", "tablo");
+  const kaynak = await excelIndir();
+  const sayfa = kaynak.sayfalar.find((s) => s.ad === "Birleşik Tablo");
+  assert.ok(sayfa, kaynak.sayfalar.map((s) => s.ad).join(", "));
+  const { okullar, toplam } = okulSatirlari(sayfa);
+  assert.deepEqual(okullar, beklenen);
+  assert.deepEqual(toplam, [565, 32]);
   await kapat(page);
 });

@@ -157,8 +157,10 @@ test("twelve replies: every count agrees, senders show name and code, a damaged 
   assert.ok(toast.y + toast.height <= alt.y, `toast ${JSON.stringify(toast)} over bar ${JSON.stringify(alt)}`);
   await ekranGoruntusu(page, "sayim-bildirim");
 
-  // The workbook: no sheet for a school type without replies; the reply date is a date cell.
+  // The combined workbook ("Sadece tablo"): no sheet for a school type
+  // without replies; the reply date is a date cell.
   await bolumAc(page, "bol3");
+  await page.selectOption("#ciktiExcel", "tablo");
   const [indirme] = await Promise.all([page.waitForEvent("download"), page.click("#excelIndir")]);
   const bytes = [...readFileSync(await indirme.path())];
   const kaynak = await page.evaluate((b) => window.DRV.kaynakOku(new Uint8Array(b), "birlesik.xlsx"), bytes);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/cikti/birlesik_kitap.hpp"
+#include "app/sablon/sablon_xlsx.hpp"
 #include "app/sablon/sablona_yaz.hpp"
 #include "app/workspace/indirme/indir.hpp"
 #include "app/workspace/indirme/sablon_verisi.hpp"
@@ -58,7 +59,8 @@ std::optional<ExcelIndirmesi> birlesecekYok(IndirmeBaglami& b) {
 std::optional<ExcelIndirmesi> tekSayfa(IndirmeBaglami& b) {
   if (!sablonCiktisi(b.yazi)) return std::nullopt;
   const std::string& sablonAdi = metinAlani(b.yazi.alanlar, "tplHamAd");
-  if (!uzantili(sablonAdi, ".xlsx") && !uzantili(sablonAdi, ".xlsm")) return std::nullopt;
+  const bool eski = uzantili(sablonAdi, ".xls") || uzantili(sablonAdi, ".ods");
+  if (!eski && !uzantili(sablonAdi, ".xlsx") && !uzantili(sablonAdi, ".xlsm")) return std::nullopt;
   std::optional<SablonVerisi> veri = sablonVerisi(b.calisma, b.yazi);
   if (!veri) return std::nullopt;
   if (veri->satirlar.empty()) throw lib::Error(std::string(BIRLESECEK_SATIR_YOK));
@@ -69,9 +71,17 @@ std::optional<ExcelIndirmesi> tekSayfa(IndirmeBaglami& b) {
     yazma.ilkSut = veri->ilkSut;
     yazma.veri = veri->satirlar;
     yazma.siraSut = veri->siraSut;
+    std::vector<std::uint8_t> sablon = lib::text::base64_decode(metinAlani(b.yazi.alanlar, "tplHam"));
+    if (eski) {
+      // A legacy template is written as the .xlsx it converts to, its cells
+      // at their own addresses.
+      const SablonSayfasi istenen{veri->sayfa, b.yazi.tpl.get()};
+      XlsxSablon xlsx = sablonXlsx(sablon, sablonAdi, {&istenen, 1});
+      sablon = std::move(xlsx.paket);
+      yazma.sayfa = xlsx.konum.front();
+    }
     SablonYazmaRaporu rapor;
-    std::vector<std::uint8_t> bayt =
-        sablonaYaz(lib::text::base64_decode(metinAlani(b.yazi.alanlar, "tplHam")), yazma, &rapor);
+    std::vector<std::uint8_t> bayt = sablonaYaz(std::move(sablon), yazma, &rapor);
     std::string ad = asciiAd(birlesikExcelAdi(dosyaAdi(metinAlani(b.yazi.alanlar, "konu"))));
     // A workbook with macros must keep them and the extension that allows them.
     if (rapor.makrolu && ad.ends_with(".xlsx")) ad.back() = 'm';
