@@ -44,13 +44,14 @@ test: native win
 	  tests/process/*.test.mjs
 
 bench: native
-	@cmake --build build/wasm -j$(JOBS) --target workbook_read_wasm analiz_bench_wasm calisma_bench_wasm
+	@cmake --build build/wasm -j$(JOBS) --target workbook_read_wasm analiz_bench_wasm calisma_bench_wasm sablon_bench_wasm
 	@build/native/bench/engine_bench
 	@node bench/workbook/run.mjs
 	@echo "analysis and identification, native:" && build/native/bench/analiz_bench
 	@echo "analysis and identification, WebAssembly:" && node build/wasm/bench/analiz-bench.js
 	@node bench/calisma/run.mjs
 	@node bench/birlestir/run.mjs
+	@node bench/sablon/run.mjs
 	@node bench/sayfa/run.mjs
 	@node bench/sayfa/alim.mjs
 

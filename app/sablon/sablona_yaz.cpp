@@ -63,11 +63,11 @@ bool sayilacakHucre(const YazimBaglami& b, const pugi::xml_node& c) {
     if ((t.empty() || t == "n") && !xo::cocuk(c, "is")) return false;
     if (!formulVar(c) && yalinSiraNo(hucreMetni(c, b.paylasilan))) return false;
   }
-  if (b.yazma.secenek.tam) {
-    if (const pugi::xml_node f = xo::cocuk(c, "f")) return toplayanFormul(f.text().get());
-    return xo::cocuk(c, "is") || degerVar(c);
-  }
-  return xo::cocuk(c, "v") || xo::cocuk(c, "f") || xo::cocuk(c, "is");
+  // A ratio or row-total formula waits in an empty row for its data; only a
+  // formula that adds rows up makes its row part of what lies below.
+  if (const pugi::xml_node f = xo::cocuk(c, "f")) return toplayanFormul(f.text().get());
+  if (b.yazma.secenek.tam) return xo::cocuk(c, "is") || degerVar(c);
+  return xo::cocuk(c, "v") || xo::cocuk(c, "is");
 }
 
 bool dolu(const YazimBaglami& b, const pugi::xml_node& satir) {
@@ -170,7 +170,6 @@ void boyutuBuyut(YazimBaglami& b) {
   boyut.attribute("ref").set_value(lib::text::range_address(r).c_str());
 }
 
-// Cached results would show the template's old figures until a recalculation.
 void onbellekleriSil(YazimBaglami& b) {
   xo::herBiri(b.xml.veri(), "f", [](pugi::xml_node f) {
     pugi::xml_node c = f.parent();
@@ -206,7 +205,9 @@ std::vector<std::uint8_t> sablonaYaz(std::vector<std::uint8_t> bayt, const Sablo
   degerleriYaz(b);
   if (yazma.secenek.temizle && adet > 0) ornekToplamlari(b, bos);
   boyutuBuyut(b);
-  if (yazma.secenek.tam) onbellekleriSil(b);
+  // Programs that do not honour recalculation on opening (LibreOffice among
+  // them) would show the template's old results; without one they compute.
+  onbellekleriSil(b);
   if (adet > 0) {
     try {
       toplamFormulleri(b, bos);

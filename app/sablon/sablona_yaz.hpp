@@ -13,8 +13,9 @@ namespace drv {
 
 // How a template is written (absent: every option off).
 struct SablonYazmaSecenegi {
-  // Full preservation: only aggregate formulas make a row occupied, row
-  // formulas are carried into inserted rows, cached formula results go.
+  // Full preservation: an empty value cell no longer marks a row as taken.
+  // (In every mode row formulas are carried into inserted rows, only
+  // aggregate formulas make a row taken, and cached formula results go.)
   bool tam = false;
   // The template is the first sample file itself: its own data rows are
   // emptied before writing and its TOTAL row gets SUM formulas.

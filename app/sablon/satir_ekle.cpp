@@ -80,9 +80,9 @@ void sayfaIciKaydir(YazimBaglami& b, std::uint32_t at, std::uint32_t k) {
   }
 }
 
-// A new row cut from its source: same formatting, no content. Row formulas
-// of the source come along in full-preservation mode, pointing at the new
-// row; a copied row is never hidden.
+// A new row cut from its source: same formatting, no content. The source's
+// row formulas (a ratio, a row total) come along pointing at the new row, so
+// the column goes on working; a copied row is never hidden.
 pugi::xml_node yeniSatir(YazimBaglami& b, const pugi::xml_node& kaynak, std::uint32_t kaynakNo, std::uint32_t no,
                          pugi::xml_node once) {
   pugi::xml_node satir = once ? b.xml.veri().insert_copy_before(kaynak, once) : b.xml.veri().append_copy(kaynak);
@@ -90,7 +90,7 @@ pugi::xml_node yeniSatir(YazimBaglami& b, const pugi::xml_node& kaynak, std::uin
   satirNumarala(satir, no);
   for (pugi::xml_node c = xo::cocuk(satir, "c"); c; c = xo::sonraki(c, "c")) {
     const pugi::xml_node f = xo::cocuk(c, "f");
-    const bool duzFormul = f && !f.attribute("t") && !f.attribute("ref") && b.yazma.secenek.tam;
+    const bool duzFormul = f && !f.attribute("t") && !f.attribute("ref");
     const std::string formul = duzFormul ? f.text().get() : std::string();
     hucreyiBosalt(c, true);
     if (!duzFormul) continue;

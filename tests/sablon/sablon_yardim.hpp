@@ -32,6 +32,15 @@ struct Sablon {
   std::string paylasilan;                                       // <si> elements
 };
 
+inline std::vector<std::uint8_t> paket(const Sablon& s);
+
+// A workbook of one sheet "Sayfa1" holding this XML.
+inline std::vector<std::uint8_t> tekSayfa(const std::string& sayfa) {
+  Sablon s;
+  s.sayfalar = {{"Sayfa1", sayfa}};
+  return paket(s);
+}
+
 inline std::vector<std::uint8_t> paket(const Sablon& s) {
   std::string turler =
       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"

@@ -74,7 +74,7 @@ SablonYazma yazma(const std::vector<SatirNesnesi>& veri) {
 TEST(SablonaYaz, FewerRowsThanEmptyOnesFillTheTopAndTotalTheTable) {
   const auto veri = okullar(4);
   SablonYazmaRaporu rapor;
-  Okunan o(sablonaYaz(paket({{{"Sayfa1", listeSayfasi({})}}}), yazma(veri), &rapor));
+  Okunan o(sablonaYaz(tekSayfa(listeSayfasi({})), yazma(veri), &rapor));
   EXPECT_EQ(rapor.eklenen, 0u);
   EXPECT_EQ(o.hucre("B5").metin, "Okul 1");
   EXPECT_EQ(o.hucre("B5").s, "2");
@@ -157,7 +157,7 @@ TEST(SablonaYaz, InsertedRowsKeepAClosingRowLastAndContinueBanding) {
     Liste l;
     l.satirStili = d.stiller;
     const auto veri = okullar(12);
-    Okunan o(sablonaYaz(paket({{{"Sayfa1", listeSayfasi(l)}}}), yazma(veri)));
+    Okunan o(sablonaYaz(tekSayfa(listeSayfasi(l)), yazma(veri)));
     std::vector<std::string> stiller;
     for (int r = 5; r <= 16; ++r) stiller.push_back(o.hucre("B" + std::to_string(r)).s);
     EXPECT_EQ(stiller, d.beklenen) << d.stiller.back();
@@ -171,7 +171,7 @@ TEST(SablonaYaz, PreNumberedSerialRowsCountAsEmpty) {
   l.siraNumarali = true;
   const auto veri = okullar(8);
   SablonYazmaRaporu rapor;
-  Okunan o(sablonaYaz(paket({{{"Sayfa1", listeSayfasi(l)}}}), yazma(veri), &rapor));
+  Okunan o(sablonaYaz(tekSayfa(listeSayfasi(l)), yazma(veri), &rapor));
   EXPECT_EQ(rapor.eklenen, 0u);
   EXPECT_EQ(o.hucre("B12").metin, "Okul 8");
   EXPECT_EQ(o.hucre("A13").v, "9");
@@ -190,10 +190,7 @@ TEST(SablonaYaz, ValuesKeepTheirKindAndFormulasStay) {
       {{{1, Deger("0012")}, {2, Deger(12)}, {4, Deger(99)}}},
       {{{1, Deger("Çınar & <Öz>\x01")}, {3, Deger("  ")}}},
   };
-  // Full mode, where a ratio formula leaves its row empty.
-  SablonYazma y = yazma(veri);
-  y.secenek.tam = true;
-  Okunan o(sablonaYaz(paket({{{"Sayfa1", sayfa}}}), y));
+  Okunan o(sablonaYaz(tekSayfa(sayfa), yazma(veri)));
   EXPECT_EQ(o.hucre("B5").t, "inlineStr");
   EXPECT_EQ(o.hucre("B5").metin, "0012");
   EXPECT_EQ(o.hucre("C5").v, "12");
@@ -212,7 +209,7 @@ TEST(SablonaYaz, ATemplateEndingWithItsHeaderGetsRowsFormattedLikeIt) {
   SablonYazma y;
   y.basSatir = 2;
   y.veri = veri;
-  Okunan o(sablonaYaz(paket({{{"Sayfa1", sayfa}}}), y));
+  Okunan o(sablonaYaz(tekSayfa(sayfa), y));
   EXPECT_EQ(o.hucre("A2").metin, "Ali");
   EXPECT_EQ(o.hucre("A2").s, "7");
   EXPECT_EQ(o.hucre("B3").v, "4");
@@ -221,7 +218,9 @@ TEST(SablonaYaz, ATemplateEndingWithItsHeaderGetsRowsFormattedLikeIt) {
   EXPECT_EQ(o.hucre("A1").metin, "Ad");
 }
 
-TEST(SablonaYaz, FullModeCarriesRowFormulasAndIgnoresThemForCapacity) {
+// Ratio formulas in the empty rows: the rows still count as empty, new rows
+// carry the formula, and cached results go in either mode.
+TEST(SablonaYaz, RowFormulasLeaveRowsEmptyAndGoIntoNewRows) {
   Liste l;
   std::string sayfa = listeSayfasi(l);
   for (int r = 5; r <= 14; ++r) {
@@ -233,12 +232,16 @@ TEST(SablonaYaz, FullModeCarriesRowFormulasAndIgnoresThemForCapacity) {
   SablonYazma y = yazma(veri);
   y.secenek.tam = true;
   SablonYazmaRaporu rapor;
-  Okunan o(sablonaYaz(paket({{{"Sayfa1", sayfa}}}), y, &rapor));
+  Okunan o(sablonaYaz(tekSayfa(sayfa), y, &rapor));
   EXPECT_EQ(rapor.eklenen, 2u);
   EXPECT_EQ(rapor.satirFormul, 2u);
   EXPECT_EQ(o.hucre("E16").f, "IF(D16>0,C16/D16,\"\")");
   EXPECT_EQ(o.hucre("E5").v, "");  // cached results dropped
   EXPECT_EQ(o.hucre("C17").f, "SUM(C5:C16)");
+  y.secenek.tam = false;
+  Okunan duz(sablonaYaz(tekSayfa(sayfa), y));
+  EXPECT_EQ(duz.hucre("E16").f, "IF(D16>0,C16/D16,\"\")");
+  EXPECT_EQ(duz.hucre("E5").v, "");
 }
 
 TEST(SablonaYaz, TheSampleFileItselfIsEmptiedAndTotalled) {
@@ -252,7 +255,7 @@ TEST(SablonaYaz, TheSampleFileItselfIsEmptiedAndTotalled) {
   SablonYazma y = yazma(veri);
   y.secenek.temizle = true;
   SablonYazmaRaporu rapor;
-  Okunan o(sablonaYaz(paket({{{"Sayfa1", sayfa}}}), y, &rapor));
+  Okunan o(sablonaYaz(tekSayfa(sayfa), y, &rapor));
   EXPECT_EQ(rapor.temizlenen, 3u);
   EXPECT_EQ(o.hucre("C7").v, "");
   EXPECT_EQ(o.hucre("C7").s, "2");
@@ -263,15 +266,15 @@ TEST(SablonaYaz, TheSampleFileItselfIsEmptiedAndTotalled) {
 TEST(SablonaYaz, BrokenPackagesFailWithAMessage) {
   const auto veri = okullar(1);
   const std::vector<std::vector<std::uint8_t>> bozuklar = {
-      paket({{{"Sayfa1", "<cols/>"}}}),                       // no sheetData
-      paket({{{"Sayfa1", "<sheetData><row></sheetData>"}}}),  // not well-formed
+      tekSayfa("<cols/>"),                       // no sheetData
+      tekSayfa("<sheetData><row></sheetData>"),  // not well-formed
       zip_yardim::arsiv({{"a.txt", "x"}}),                    // no workbook
       std::vector<std::uint8_t>{'P', 'K', 1, 2},              // no archive
   };
   for (const auto& b : bozuklar) EXPECT_THROW(sablonaYaz(b, yazma(veri)), lib::Error);
   SablonYazma y = yazma(veri);
   y.sayfa = 3;
-  EXPECT_THROW(sablonaYaz(paket({{{"Sayfa1", listeSayfasi({})}}}), y), lib::Error);
+  EXPECT_THROW(sablonaYaz(tekSayfa(listeSayfasi({})), y), lib::Error);
 }
 
 TEST(ToplamMetni, RecognisesTotalLabels) {

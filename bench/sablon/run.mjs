@@ -1,0 +1,31 @@
+// Writing 5,000 merged rows into the user's own template (the insertion
+// path), natively and in WebAssembly, against openpyxl filling the same
+// template in the same run; the native output is then opened by LibreOffice
+// to show it converts (its time is not counted).
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const root = new URL('../../', import.meta.url).pathname;
+const dir = mkdtempSync(join(tmpdir(), 'lorvek-sablon-'));
+const sablon = join(dir, 'sablon.xlsx');
+const cikti = join(dir, 'cikti.xlsx');
+try {
+  const native = JSON.parse(execFileSync(join(root, 'build/native/bench/sablon_bench'), [sablon, cikti]).toString());
+  const wasm = JSON.parse(execFileSync('node', [join(root, 'build/wasm/bench/sablon-bench.js')]).toString());
+  const peer = JSON.parse(execFileSync('/usr/bin/python3', [join(root, 'bench/sablon/peer_openpyxl.py'), sablon]).toString());
+  execFileSync('soffice', ['--headless', `-env:UserInstallation=file://${dir}/lo`, '--convert-to', 'csv', '--outdir', dir, cikti],
+    { stdio: 'ignore', timeout: 180000 });
+  const f = (x) => x.toFixed(1);
+  const kb = (b) => (b / 1024).toFixed(0);
+  console.log(`template writing: ${native.rows} rows × ${native.columns} columns into 20 empty rows (rows inserted)`);
+  console.log('| | ms | output KB |');
+  console.log('|---|---|---|');
+  console.log(`| native | ${f(native.ms)} | ${kb(native.bytes)} |`);
+  console.log(`| WebAssembly (node) | ${f(wasm.ms)} | ${kb(wasm.bytes)} |`);
+  console.log(`| openpyxl (python3) | ${f(peer.ms)} | ${kb(peer.bytes)} |`);
+  console.log(`vs openpyxl: native ${f(native.ms / peer.ms * 100)}%, WebAssembly ${f(wasm.ms / peer.ms * 100)}% of its time`);
+} finally {
+  rmSync(dir, { recursive: true, force: true });
+}
