@@ -88,12 +88,15 @@ bool toplamHucresiVar(const YazimBaglami& b, const pugi::xml_node& satir) {
 // styles) before its merged rows go in.
 void temizle(YazimBaglami& b) {
   for (std::uint32_t r = b.yazma.basSatir;; ++r) {
+    const bool alanda = r <= b.yazma.veriSonu;  // inside the analysed table
     const pugi::xml_node satir = b.xml.satir(r);
+    if (!satir && alanda) continue;
     if (!satir || toplamHucresiVar(b, satir)) break;
     bool degerli = false;
     for (pugi::xml_node c = xo::cocuk(satir, "c"); c && !degerli; c = xo::sonraki(c, "c")) {
       degerli = !formulVar(c) && (xo::cocuk(c, "v") || xo::cocuk(c, "is"));
     }
+    if (!degerli && alanda) continue;
     if (!degerli) break;
     for (pugi::xml_node c = xo::cocuk(satir, "c"); c; c = xo::sonraki(c, "c")) {
       if (!formulVar(c)) hucreyiBosalt(c);

@@ -41,6 +41,9 @@ struct SablonYazma {
   std::span<const SatirNesnesi> veri;
   std::unordered_set<std::uint32_t> siraSut;  // grid columns holding serial numbers
   SablonYazmaSecenegi secenek;
+  // With `temizle`: the last data row (1-based) of the analysed table, so a
+  // blank separator row inside the sample does not end the emptying early.
+  std::uint32_t veriSonu = 0;
 };
 
 // Writes the row objects into the data cells of one sheet of a template

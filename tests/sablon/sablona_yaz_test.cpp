@@ -261,6 +261,40 @@ TEST(SablonaYaz, TheSampleFileItselfIsEmptiedAndTotalled) {
   EXPECT_EQ(o.hucre("C7").s, "2");
   EXPECT_EQ(o.hucre("C6").v, "20");
   EXPECT_EQ(o.hucre("D15").f, "SUM(D5:D14)");
+
+  // A blank separator row inside the sample's table: rows after it are
+  // emptied too when the table's extent is known, so none appears twice.
+  std::string ayrik = listeSayfasi({});
+  for (const int r : {5, 7}) {
+    const std::string n = std::to_string(r), eski = "<c r=\"C" + n + "\" s=\"2\"/>";
+    ayrik.replace(ayrik.find(eski), eski.size(), "<c r=\"C" + n + "\" s=\"2\"><v>5</v></c>");
+  }
+  y.veriSonu = 14;
+  SablonYazmaRaporu ikinci;
+  Okunan a(sablonaYaz(tekSayfa(ayrik), y, &ikinci));
+  EXPECT_EQ(ikinci.temizlenen, 2u);
+  EXPECT_EQ(a.hucre("C7").v, "");
+}
+
+TEST(SablonaYaz, AMacroWorkbookSaysSo) {
+  Sablon s;
+  s.sayfalar = {{"Sayfa1", listeSayfasi({})}};
+  std::vector<std::uint8_t> bayt = paket(s);
+  {
+    KitapPaketi p{std::move(bayt)};
+    std::string turler = *p.oku("[Content_Types].xml");
+    const std::string duz = "spreadsheetml.sheet.main+xml";
+    turler.replace(turler.find("application/vnd.openxmlformats-officedocument." + duz), 0, "");
+    const auto yer = turler.find("application/vnd.openxmlformats-officedocument." + duz);
+    turler.replace(yer, std::string("application/vnd.openxmlformats-officedocument." + duz).size(),
+                   "application/vnd.ms-excel.sheet.macroEnabled.main+xml");
+    p.yaz("[Content_Types].xml", turler);
+    bayt = p.paketle();
+  }
+  const auto veri = okullar(1);
+  SablonYazmaRaporu rapor;
+  sablonaYaz(bayt, yazma(veri), &rapor);
+  EXPECT_TRUE(rapor.makrolu);
 }
 
 TEST(SablonaYaz, BrokenPackagesFailWithAMessage) {
