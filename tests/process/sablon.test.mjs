@@ -37,29 +37,29 @@ const satirlar = (okullar) => okullar.flatMap((o) => CEVAPLAR[o]);
 // Rows as the test writer writes them (S.NO numbered, ORAN left to its formula).
 const numarali = (okullar) => satirlar(okullar).map((s, i) => [i + 1, ...s, null]);
 
-const denemeYaz = (sablon, okullar, bozuk) => {
+const denemeYaz = (sablon, okullar, ...ek) => {
   const cikti = join(mkdtempSync(join(tmpdir(), "lorvek-sablon-")), "cikti.xlsx");
   const sonuc = calistir(python, [join(fikstur, "deneme_yazici.py"), join(fikstur, sablon), cikti, "5",
-    JSON.stringify(numarali(okullar)), ...(bozuk ? ["--bozuk", bozuk] : [])]);
+    JSON.stringify(numarali(okullar)), ...ek]);
   assert.equal(sonuc.status, 0, sonuc.stderr);
   return cikti;
 };
 
 test("the checker passes sound outputs: rows inserted and moved, totals recalculated by LibreOffice", () => {
-  for (const [sablon, okullar, ozet] of [
+  for (const [sablon, okullar, ozet, ...ek] of [
     ["liste_sablon.xlsx", ON_UC, /3 row\(s\) inserted above template row 15[^]*two-style banding, closing row kept last[^]*totals C18=3860/],
-    ["liste_sablon.xlsx", DORT, /0 row\(s\) inserted[^]*totals C15=1500/],
+    ["liste_sablon.xlsx", DORT, /0 row\(s\) inserted[^]*sheets appended: Gönderenler[^]*totals C15=1500/, "--sayfa-ekle", "Gönderenler"],
     ["liste_sablon_x14.xlsx", ON_UC, /totals C18=3860, D18=226/],
     ["liste_sablon_calcchain.xlsx", ON_UC, /3 row\(s\) inserted/],
   ]) {
-    const sonuc = kontrol(sablon, denemeYaz(sablon, okullar), { sayfa: "Sayfa1", ilkSatir: 5, satirlar: numarali(okullar) });
+    const sonuc = kontrol(sablon, denemeYaz(sablon, okullar, ...ek), { sayfa: "Sayfa1", ilkSatir: 5, satirlar: numarali(okullar) });
     assert.equal(sonuc.status, 0, `${sablon}: ${sonuc.stderr}`);
     assert.match(sonuc.stdout, ozet, sablon);
   }
 });
 
 test("the checker names the first fault of an output broken on purpose", () => {
-  for (const [sablon, bozuk, hata] of [
+  for (const [sablon, bozuk, hata, ...ek] of [
     ["liste_sablon.xlsx", "birlesik-yok", /the template has 5 merged ranges, the output 4/],
     ["liste_sablon.xlsx", "resim", /part xl\/media\/image1\.png differs from the template's/],
     ["liste_sablon.xlsx", "gizli", /hidden rows: the template hides \[\], the output \[14, 15, 16\]/],
@@ -71,8 +71,10 @@ test("the checker names the first fault of an output broken on purpose", () => {
     ["liste_sablon_calcchain.xlsx", "zincir", /xl\/calcChain\.xml names C15 of sheet 1, which holds no formula/],
     ["liste_sablon_x14.xlsx", "toplam-uzamaz", /C18 =SUM\(C5:C14\) does not reach the last data row 17/],
     ["liste_sablon_x14.xlsx", "onbellek", /C18 caches 0 but computes to 3860/],
+    ["liste_sablon.xlsx", "turu-yok", /gk1\.xml is a worksheet part but its content type is application\/xml/, "--sayfa-ekle", "Gönderenler"],
   ]) {
-    const sonuc = kontrol(sablon, denemeYaz(sablon, ON_UC, bozuk), { sayfa: "Sayfa1", ilkSatir: 5, satirlar: numarali(ON_UC) });
+    const sonuc = kontrol(sablon, denemeYaz(sablon, ON_UC, "--bozuk", bozuk, ...ek),
+      { sayfa: "Sayfa1", ilkSatir: 5, satirlar: numarali(ON_UC) });
     assert.equal(sonuc.status, 1, `${bozuk}: ${sonuc.stdout}`);
     assert.match(sonuc.stderr, /^FAULT: /, bozuk);
     assert.match(sonuc.stderr, hata, bozuk);
