@@ -71,6 +71,9 @@ test("the checker names the first fault of an output broken on purpose", () => {
     ["liste_sablon_calcchain.xlsx", "zincir", /xl\/calcChain\.xml names C15 of sheet 1, which holds no formula/],
     ["liste_sablon_x14.xlsx", "toplam-uzamaz", /C18 =SUM\(C5:C14\) does not reach the last data row 17/],
     ["liste_sablon_x14.xlsx", "onbellek", /C18 caches 0 but computes to 3860/],
+    ["liste_sablon.xlsx", "yorum", /comment1\.xml: the comment on A15 is on A15, expected row 18/],
+    ["liste_sablon.xlsx", "cizim", /drawing1\.xml: an anchor on row 22 is on row 22, expected row 25/],
+    ["liste_sablon_x14.xlsx", "x14", /x14 validations and conditional formats in extLst: D18 became D18, expected row 21/],
     ["liste_sablon.xlsx", "turu-yok", /gk1\.xml is a worksheet part but its content type is application\/xml/, "--sayfa-ekle", "Gönderenler"],
   ]) {
     const sonuc = kontrol(sablon, denemeYaz(sablon, ON_UC, "--bozuk", bozuk, ...ek),
