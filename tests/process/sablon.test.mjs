@@ -34,12 +34,18 @@ const ON_UC = ["ataturk", "gazi", "cumhuriyet", "fatih"];  // 13 rows: three mor
 const DORT = ["fatih", "kocatepe"];  // 4 rows: no row inserted
 const satirlar = (okullar) => okullar.flatMap((o) => CEVAPLAR[o]);
 
+// The first data row of each template.
+const ILK_SATIR = {
+  "liste_sablon.xlsx": 5, "liste_sablon_x14.xlsx": 5, "liste_sablon_calcchain.xlsx": 5, "liste_gizli_satir.xlsx": 4,
+  "liste_sira_20.xlsx": 3, "liste_tablo.xlsx": 4, "liste_sadece_baslik.xlsx": 3,
+};
+
 // Rows as the test writer writes them (S.NO numbered, ORAN left to its formula).
 const numarali = (okullar) => satirlar(okullar).map((s, i) => [i + 1, ...s, null]);
 
 const denemeYaz = (sablon, okullar, ...ek) => {
   const cikti = join(mkdtempSync(join(tmpdir(), "lorvek-sablon-")), "cikti.xlsx");
-  const sonuc = calistir(python, [join(fikstur, "deneme_yazici.py"), join(fikstur, sablon), cikti, "5",
+  const sonuc = calistir(python, [join(fikstur, "deneme_yazici.py"), join(fikstur, sablon), cikti, String(ILK_SATIR[sablon]),
     JSON.stringify(numarali(okullar)), ...ek]);
   assert.equal(sonuc.status, 0, sonuc.stderr);
   return cikti;
@@ -51,8 +57,10 @@ test("the checker passes sound outputs: rows inserted and moved, totals recalcul
     ["liste_sablon.xlsx", DORT, /0 row\(s\) inserted[^]*sheets appended: Gönderenler[^]*totals C15=1500/, "--sayfa-ekle", "Gönderenler"],
     ["liste_sablon_x14.xlsx", ON_UC, /totals C18=3860, D18=226/],
     ["liste_sablon_calcchain.xlsx", ON_UC, /3 row\(s\) inserted/],
+    ["liste_tablo.xlsx", ON_UC, /3 row\(s\) inserted above template row 14[^]*xl\/tables\/table1\.xml adjusted[^]*totals C17=3860/],
   ]) {
-    const sonuc = kontrol(sablon, denemeYaz(sablon, okullar, ...ek), { sayfa: "Sayfa1", ilkSatir: 5, satirlar: numarali(okullar) });
+    const sonuc = kontrol(sablon, denemeYaz(sablon, okullar, ...ek),
+      { sayfa: "Sayfa1", ilkSatir: ILK_SATIR[sablon], satirlar: numarali(okullar) });
     assert.equal(sonuc.status, 0, `${sablon}: ${sonuc.stderr}`);
     assert.match(sonuc.stdout, ozet, sablon);
   }
@@ -74,10 +82,11 @@ test("the checker names the first fault of an output broken on purpose", () => {
     ["liste_sablon.xlsx", "yorum", /comment1\.xml: the comment on A15 is on A15, expected row 18/],
     ["liste_sablon.xlsx", "cizim", /drawing1\.xml: an anchor on row 22 is on row 22, expected row 25/],
     ["liste_sablon_x14.xlsx", "x14", /x14 validations and conditional formats in extLst: D18 became D18, expected row 21/],
+    ["liste_tablo.xlsx", "tablo", /table range A3:E13 became A3:E13, leaving inserted rows outside the table/],
     ["liste_sablon.xlsx", "turu-yok", /gk1\.xml is a worksheet part but its content type is application\/xml/, "--sayfa-ekle", "Gönderenler"],
   ]) {
     const sonuc = kontrol(sablon, denemeYaz(sablon, ON_UC, "--bozuk", bozuk, ...ek),
-      { sayfa: "Sayfa1", ilkSatir: 5, satirlar: numarali(ON_UC) });
+      { sayfa: "Sayfa1", ilkSatir: ILK_SATIR[sablon], satirlar: numarali(ON_UC) });
     assert.equal(sonuc.status, 1, `${bozuk}: ${sonuc.stdout}`);
     assert.match(sonuc.stderr, /^FAULT: /, bozuk);
     assert.match(sonuc.stderr, hata, bozuk);
@@ -110,13 +119,11 @@ const sirasiz = (okullar, ilkSatir) => ({
 });
 
 test.todo("birlestir writes the replies into the template itself by default, inserting rows when needed", () => {
-  for (const [sablon, ilkSatir] of [["liste_sablon.xlsx", 5], ["liste_sablon_x14.xlsx", 5],
-    ["liste_sablon_calcchain.xlsx", 5], ["liste_gizli_satir.xlsx", 4], ["liste_sira_20.xlsx", 3],
-    ["liste_sadece_baslik.xlsx", 3]]) {
+  for (const sablon of Object.keys(ILK_SATIR)) {
     for (const okullar of [ON_UC, DORT]) {
       const { cikti, sonuc } = birlestir(sablon, okullar);
       assert.match(sonuc.stdout, YAZAN_SABLON, `${sablon}: the line naming the writer`);
-      const denetim = kontrol(sablon, cikti, sirasiz(okullar, ilkSatir));
+      const denetim = kontrol(sablon, cikti, sirasiz(okullar, ILK_SATIR[sablon]));
       assert.equal(denetim.status, 0, `${sablon}, ${okullar.length} replies: ${denetim.stderr}`);
     }
   }
