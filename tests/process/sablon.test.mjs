@@ -55,6 +55,7 @@ test("the checker passes sound outputs: rows inserted and moved, totals recalcul
   for (const [sablon, okullar, ozet, ...ek] of [
     ["liste_sablon.xlsx", ON_UC, /3 row\(s\) inserted above template row 15[^]*two-style banding, closing row kept last[^]*totals C18=3860/],
     ["liste_sablon.xlsx", DORT, /0 row\(s\) inserted[^]*sheets appended: Gönderenler[^]*totals C15=1500/, "--sayfa-ekle", "Gönderenler"],
+    ["liste_sablon.xlsx", DORT, /1 wrapping style\(s\) added/, "--sar"],
     ["liste_sablon_x14.xlsx", ON_UC, /totals C18=3860, D18=226/],
     ["liste_sablon_calcchain.xlsx", ON_UC, /3 row\(s\) inserted/],
     ["liste_tablo.xlsx", ON_UC, /3 row\(s\) inserted above template row 14[^]*xl\/tables\/table1\.xml adjusted[^]*totals C17=3860/],
@@ -82,6 +83,7 @@ test("the checker names the first fault of an output broken on purpose", () => {
     ["liste_sablon.xlsx", "yorum", /comment1\.xml: the comment on A15 is on A15, expected row 18/],
     ["liste_sablon.xlsx", "cizim", /drawing1\.xml: an anchor on row 22 is on row 22, expected row 25/],
     ["liste_sablon_x14.xlsx", "x14", /x14 validations and conditional formats in extLst: D18 became D18, expected row 21/],
+    ["liste_sablon.xlsx", "stil", /xl\/styles\.xml: the template's cell styles were changed/],
     ["liste_tablo.xlsx", "tablo", /table range A3:E13 became A3:E13, leaving inserted rows outside the table/],
     ["liste_sablon.xlsx", "turu-yok", /gk1\.xml is a worksheet part but its content type is application\/xml/, "--sayfa-ekle", "Gönderenler"],
   ]) {
@@ -93,6 +95,7 @@ test("the checker names the first fault of an output broken on purpose", () => {
   }
   // Values one row too low, and a file that is no package at all.
   const sagir = denemeYaz("liste_sablon.xlsx", DORT);
+  assert.equal(kontrol("liste_sablon.xlsx", sagir, sirasiz([...DORT].reverse(), 5)).status, 0, "rows in any order");
   const kayik = kontrol("liste_sablon.xlsx", sagir, { sayfa: "Sayfa1", ilkSatir: 6, satirlar: numarali(DORT) });
   assert.match(kayik.stderr, /^FAULT: A6 holds 2\.0, expected 1/);
   const bos = join(mkdtempSync(join(tmpdir(), "lorvek-sablon-")), "bos.xlsx");
