@@ -93,7 +93,7 @@ test("the checker names the first fault of an output broken on purpose", () => {
     assert.match(sonuc.stderr, /^FAULT: /, bozuk);
     assert.match(sonuc.stderr, hata, bozuk);
   }
-  // Values one row too low, and a file that is no package at all.
+  // Rows in any order pass; values one row too low and a file that is no package fail.
   const sagir = denemeYaz("liste_sablon.xlsx", DORT);
   assert.equal(kontrol("liste_sablon.xlsx", sagir, sirasiz([...DORT].reverse(), 5)).status, 0, "rows in any order");
   const kayik = kontrol("liste_sablon.xlsx", sagir, { sayfa: "Sayfa1", ilkSatir: 6, satirlar: numarali(DORT) });
