@@ -17,6 +17,7 @@ debian_packages=(
   chromium
   g++-mingw-w64-x86-64-posix wine64
   xvfb xauth procps time fonts-liberation2 python3-fonttools
+  python3-openpyxl  # tests/fixtures/sablon/sablon_kontrol.py judges template outputs at test time
   libreoffice-calc-nogui libreoffice-writer-nogui  # produced files must open without repair
   clang libclang-rt-14-dev  # make fuzz (libFuzzer)
   ca-certificates
