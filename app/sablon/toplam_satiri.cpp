@@ -1,5 +1,6 @@
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "app/sablon/toplam_sutun.hpp"
@@ -30,6 +31,18 @@ std::optional<std::uint32_t> toplamSatiriBul(const YazimBaglami& b, std::uint32_
 std::string toplamFormulu(std::uint32_t sutun, std::uint32_t bas, std::uint32_t toplamSatir) {
   const std::string harf = lib::text::column_name(static_cast<int>(sutun));
   return "SUM(" + harf + std::to_string(bas) + ":" + harf + std::to_string(toplamSatir - 1) + ")";
+}
+
+// The grid columns a TOTAL row sums, judged by the rows and the headers
+// on the row above the first data row.
+std::vector<std::uint32_t> toplanacaklar(const YazimBaglami& b) {
+  const std::uint32_t bas = b.yazma.basSatir;
+  const pugi::xml_node baslik = bas > 1 ? b.xml.satir(bas - 1) : pugi::xml_node();
+  const auto ad = [&](std::uint32_t sutun) {
+    const pugi::xml_node c = baslik ? hucreBul(baslik, sutun + b.yazma.ilkSut) : pugi::xml_node();
+    return c ? hucreMetni(c, b.paylasilan) : std::string();
+  };
+  return toplamSutunlari(b.yazma.veri, b.yazma.siraSut, ad);
 }
 
 void formulKoy(const YazimBaglami& b, pugi::xml_node hucre, const std::string& formul) {
@@ -69,12 +82,9 @@ void ornekToplamlari(YazimBaglami& b, std::uint32_t kapasite) {
   const std::uint32_t ilk = bas + std::max(static_cast<std::uint32_t>(veri.size()), kapasite);
   const std::optional<std::uint32_t> toplam = toplamSatiriBul(b, ilk, ilk + 3);
   if (!toplam) return;
-  std::unordered_set<std::uint32_t> sayili;  // sheet columns where some row holds a number
-  for (const SatirNesnesi& s : veri) {
-    for (const auto& [sutun, d] : s.hucreler) {
-      if (d.sayi_mi()) sayili.insert(sutun + b.yazma.ilkSut);
-    }
-  }
+  // The columns any TOTAL row sums; a ratio's or a code's old figure stays.
+  std::unordered_set<std::uint32_t> sayili;
+  for (const std::uint32_t sutun : toplanacaklar(b)) sayili.insert(sutun + b.yazma.ilkSut);
   for (pugi::xml_node c = xo::cocuk(b.xml.satir(*toplam), "c"); c; c = xo::sonraki(c, "c")) {
     const std::string_view t = c.attribute("t").value();
     const pugi::xml_node v = xo::cocuk(c, "v");
@@ -91,16 +101,19 @@ void toplamFormulleri(YazimBaglami& b, std::uint32_t kapasite) {
   const std::uint32_t adet = static_cast<std::uint32_t>(veri.size());
   const std::optional<std::uint32_t> toplam = toplamSatiriBul(b, bas + adet, bas + std::max(adet, kapasite) + 3);
   if (!toplam) return;
-  const pugi::xml_node baslik = bas > 1 ? b.xml.satir(bas - 1) : pugi::xml_node();
-  const auto ad = [&](std::uint32_t sutun) {
-    const pugi::xml_node c = baslik ? hucreBul(baslik, sutun + b.yazma.ilkSut) : pugi::xml_node();
-    return c ? hucreMetni(c, b.paylasilan) : std::string();
-  };
   pugi::xml_node satir = b.xml.satir(*toplam);
   const pugi::xml_node ust = b.xml.satir(*toplam - 1);
   // Only the rows placed above the TOTAL row add to its cached sums.
   const std::size_t ustteki = std::min<std::size_t>(veri.size(), *toplam - bas);
-  for (const std::uint32_t sutun : toplamSutunlari(veri, b.yazma.siraSut, ad)) {
+  const std::vector<std::uint32_t> sutunlar = toplanacaklar(b);
+  // Each column's sum over the rows placed above the TOTAL row, in one pass.
+  std::unordered_map<std::uint32_t, double> toplamlar;
+  for (std::size_t i = 0; i < ustteki; ++i) {
+    for (const auto& [s, d] : veri[i].hucreler) {
+      if (d.sayi_mi() && std::isfinite(d.sayi())) toplamlar[s] += d.sayi();
+    }
+  }
+  for (const std::uint32_t sutun : sutunlar) {
     const std::uint32_t sayfaSutunu = sutun + b.yazma.ilkSut;
     bool yeni = false;
     pugi::xml_node c = hucreAc(b.xml, satir, *toplam, sayfaSutunu, &yeni);
@@ -110,13 +123,7 @@ void toplamFormulleri(YazimBaglami& b, std::uint32_t kapasite) {
     } else if (formulVar(c)) {
       continue;
     }
-    double toplamDeger = 0;
-    for (std::size_t i = 0; i < ustteki; ++i) {
-      for (const auto& [s, d] : veri[i].hucreler) {
-        if (s == sutun && d.sayi_mi() && std::isfinite(d.sayi())) toplamDeger += d.sayi();
-      }
-    }
-    toplamDeger = std::round(toplamDeger * 1e6) / 1e6;
+    const double toplamDeger = std::round(toplamlar[sutun] * 1e6) / 1e6;
     sayiYaz(c, toplamDeger);
     formulKoy(b, c, toplamFormulu(sayfaSutunu, bas, *toplam));
     ++b.rapor.toplamFormul;

@@ -12,11 +12,13 @@ namespace drv {
 
 namespace {
 
-// Header words of columns whose numbers are codes, not amounts.
+// Header words of columns whose numbers are not amounts to add.
 constexpr std::string_view TOPLANMAZ[] = {" s no ",   " sno ",     " sn ",    " sira ", " no ",
                                           " kod ",    " kodu ",    " tc ",    " kimlik ", " telefon ",
                                           " tel ",    " gsm ",     " yil ",   " tarih ", " numara ",
-                                          " numarasi ", " posta ", " iban ", " vkn "};
+                                          " numarasi ", " posta ", " iban ", " vkn ",
+                                          // ratios, shares and averages do not add up
+                                          " oran ", " orani ", " yuzde ", " yuzdesi ", " ortalama ", " ortalamasi "};
 
 // norm breaks words at every "." as at spaces: "Tel." is the word "tel",
 // "Öğr.No" the words "ogr no".

@@ -121,7 +121,7 @@ const sirasiz = (okullar, ilkSatir) => ({
   sayfa: "Sayfa1", ilkSatir, sirasiz: true, satirlar: satirlar(okullar).map((s) => [null, ...s, null]),
 });
 
-test.todo("birlestir writes the replies into the template itself by default, inserting rows when needed", () => {
+test("birlestir writes the replies into the template itself by default, inserting rows when needed", () => {
   for (const sablon of Object.keys(ILK_SATIR)) {
     for (const okullar of [ON_UC, DORT]) {
       const { cikti, sonuc } = birlestir(sablon, okullar);
@@ -132,7 +132,7 @@ test.todo("birlestir writes the replies into the template itself by default, ins
   }
 });
 
-test.todo("birlestir writes .xls and .ods templates as .xlsx that LibreOffice opens with every row", () => {
+test("birlestir writes .xls and .ods templates as .xlsx that LibreOffice opens with every row", () => {
   for (const sablon of ["liste_sablon_eski.xls", "liste_sablon_eski.ods"]) {
     const { cikti, sonuc, klasor } = birlestir(sablon, ON_UC);
     assert.match(sonuc.stdout, YAZAN_SABLON);
@@ -145,7 +145,7 @@ test.todo("birlestir writes .xls and .ods templates as .xlsx that LibreOffice op
   }
 });
 
-test.todo("birlestir --cikti-turu tablo gives the combined workbook instead of the template", () => {
+test("birlestir --cikti-turu tablo gives the combined workbook instead of the template", () => {
   const { cikti, sonuc } = birlestir("liste_sablon.xlsx", ON_UC, "--cikti-turu", "tablo");
   assert.match(sonuc.stdout, /^Excel: .*birleşik tablo/im);
   const kitap = JSON.parse(calistir(cli, ["oku", cikti]).stdout);

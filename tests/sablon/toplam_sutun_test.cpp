@@ -24,13 +24,14 @@ TEST(ToplamSutunlari, AmountsOnlyNotCodesSerialsOrTexts) {
   const std::map<std::uint32_t, std::string> basliklar = {
       {0, "S.No"},           {1, "Okul Adı"},    {2, "Öğrenci Sayısı"}, {3, "Kurum Kodu"},
       {4, "Sınıf"},          {5, "Derslik"},     {6, "Kız"},            {7, "Tel."},
-      {8, "Yıl"},   {9, "Nokta Sayısı"}, {10, "Var mı"},       {11, "Öğr.No"}};
+      {8, "Yıl"},   {9, "Nokta Sayısı"}, {10, "Var mı"},       {11, "Öğr.No"},
+      {12, "ORAN"}, {13, "Başarı Yüzdesi"}};
   const auto veri = satirlar({
       {{0, 1}, {1, "A Okulu"}, {2, 120}, {3, 712345}, {4, 1}, {5, 4}, {6, 60}, {7, 5551234}, {8, 1990},
-       {9, 3}, {10, Deger::mantiksal(true)}, {11, 17}},
+       {9, 3}, {10, Deger::mantiksal(true)}, {11, 17}, {12, 20}, {13, 85}},
       {{0, 2}, {1, "B Okulu"}, {2, 80.5}, {3, 712346}, {4, 2}, {5, "-"}, {6, "  "}, {7, 5551235},
-       {8, 2001}, {9, 4}, {10, Deger::mantiksal(false)}, {11, 18}},
-      {{0, 3}, {1, "C Okulu"}, {2, 0}, {3, 712347}, {4, 3}, {5, 6}, {8, 2010}, {9, 5}, {11, 19}},
+       {8, 2001}, {9, 4}, {10, Deger::mantiksal(false)}, {11, 18}, {12, 17.5}, {13, 90}},
+      {{0, 3}, {1, "C Okulu"}, {2, 0}, {3, 712347}, {4, 3}, {5, 6}, {8, 2010}, {9, 5}, {11, 19}, {12, 11}, {13, 70}},
   });
   // The serial column is left out by its set, whatever its values.
   const Sutunlar beklenen = {2, 6, 9};

@@ -79,6 +79,11 @@ std::optional<ExcelIndirmesi> tekSayfa(IndirmeBaglami& b) {
       XlsxSablon xlsx = sablonXlsx(sablon, sablonAdi, {&istenen, 1});
       sablon = std::move(xlsx.paket);
       yazma.sayfa = xlsx.konum.front();
+      // The legacy readers give formulas as their cached results: a ratio's
+      // 0 in every empty row would make the rows look taken and the TOTAL
+      // row would keep its old 0. The data rows are emptied and the TOTAL
+      // row gets its sums back, as for a sample file.
+      yazma.secenek.temizle = true;
     }
     SablonYazmaRaporu rapor;
     std::vector<std::uint8_t> bayt = sablonaYaz(std::move(sablon), yazma, &rapor);

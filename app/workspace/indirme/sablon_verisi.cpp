@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "app/birlestirme/birlesim_kural.hpp"
+#include "app/birlestirme/cok_tablo.hpp"
 #include "app/gonderen/birim.hpp"
 #include "app/workspace/indirme/hesapla.hpp"
 
@@ -41,9 +42,13 @@ std::optional<SablonVerisi> sablonVerisi(const Calisma& calisma, const Yazi& yaz
   if (kaynak.birlesik || kaynak.yanYana) return std::nullopt;
 
   Hesaplama h = tablolar(calisma, yazi);
-  if (h.cokTablo) return std::nullopt;
+  // A form merged table by table (a notes sheet that reads as a table makes
+  // one) writes the table of the chosen sheet, which carries its name.
+  const std::string grup = h.cokTablo ? (yazi.tpl->cols.empty() ? std::string() : cokTabloAdi(yazi.tpl->cols[0].name, 0))
+                                      : std::string(TUM_GONDERENLER);
+  if (grup.empty()) return std::nullopt;
   const auto tum = std::find_if(h.tablolar.begin(), h.tablolar.end(),
-                                [](const GrupTablosu& g) { return g.grup == TUM_GONDERENLER; });
+                                [&](const GrupTablosu& g) { return g.grup == grup; });
   if (tum == h.tablolar.end() || tum->tablo.satirlar.empty()) return std::nullopt;
 
   SablonVerisi v;

@@ -25,9 +25,9 @@ struct SablonVerisi {
 // has (matched by name, the layout's renamed columns included); columns the
 // merge added are left out. Nothing when this path does not apply: no
 // stored blank-form file or analysis, a formless request, a fixed-row form
-// with item codes, a form merged table by table, or a sheet built from
-// several (side by side, all sheets together). An empty list: nothing to
-// write.
+// with item codes, or a sheet built from several (side by side, all sheets
+// together). A form merged table by table writes its chosen sheet's table.
+// An empty list: nothing to write.
 std::optional<SablonVerisi> sablonVerisi(const Calisma& calisma, const Yazi& yazi);
 
 }  // namespace drv
