@@ -82,6 +82,26 @@ const std::string& KitapPaketi::kitapParcasi() {
   return kitapParcasi_;
 }
 
+std::optional<std::string> KitapPaketi::kitapParcasiVarsa() {
+  try {
+    return kitapParcasi();
+  } catch (const lib::Error&) {
+    return std::nullopt;
+  }
+}
+
+std::vector<std::string> KitapPaketi::parcalar() const {
+  std::vector<std::string> out;
+  std::unordered_set<std::string> gorulen;
+  for (const lib::zip::Entry& e : arsiv_.entries()) {
+    if (!e.is_directory() && gorulen.insert(anahtar(e.name)).second && var(e.name)) out.push_back(e.name);
+  }
+  for (const std::string& k : eklenenler_) {
+    if (const Degisen& d = degisen_.at(k); d.metin) out.push_back(d.ad);
+  }
+  return out;
+}
+
 bool KitapPaketi::makrolu() {
   const std::optional<std::string> turler = oku("[Content_Types].xml");
   if (!turler) return false;
@@ -97,7 +117,11 @@ std::vector<std::uint8_t> KitapPaketi::paketle() {
   lib::zip::Writer yazici(damga, lib::zip::Method::deflated);
   std::unordered_set<std::string> yazilan;  // a name stored twice goes out once, as it reads
   for (const lib::zip::Entry& e : girdiler) {
-    if (e.is_directory() || !yazilan.insert(anahtar(e.name)).second) continue;
+    if (!yazilan.insert(anahtar(e.name)).second) continue;
+    if (e.is_directory()) {
+      yazici.add(e.name, std::string_view());  // folders some writers list stay listed
+      continue;
+    }
     if (const auto d = degisen_.find(anahtar(e.name)); d != degisen_.end()) {
       if (d->second.metin) yazici.add(e.name, *d->second.metin);
       continue;

@@ -44,6 +44,10 @@ class KitapPaketi {
   // The workbook part the package relationships name ("xl/workbook.xml"
   // when they name none), without a leading "/"; fails when it is missing.
   const std::string& kitapParcasi();
+  // The same, nothing when the package has no workbook part.
+  std::optional<std::string> kitapParcasiVarsa();
+  // The names of the parts the package now holds, in archive order.
+  std::vector<std::string> parcalar() const;
   // The workbook part's content type says it carries macros: the file must
   // keep the .xlsm extension or spreadsheet programs refuse it.
   bool makrolu();

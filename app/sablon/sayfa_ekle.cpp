@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -14,7 +15,6 @@
 #include "lib/workbook/xlsx_writer_text.hpp"
 #include "lib/xml/scanner.hpp"
 #include "lib/xml/xml.hpp"
-#include "lib/zip/writer.hpp"
 
 namespace drv {
 
@@ -58,15 +58,6 @@ std::string asciiBuyuk(std::string_view s) {
 // leading "/", "%XX" decoded.
 std::string parcaAnahtari(std::string_view kaynak, std::string_view hedef) {
   return asciiKucuk(ooxml::resolve_target(kaynak, hedef));
-}
-
-std::string klasor(std::string_view parca) {
-  const auto bolu = parca.rfind('/');
-  return bolu == std::string_view::npos ? std::string() : std::string(parca.substr(0, bolu + 1));
-}
-
-std::string iliskiParcasi(std::string_view parca) {
-  return klasor(parca) + "_rels/" + std::string(parca.substr(klasor(parca).size())) + ".rels";
 }
 
 // The prefix of the current tag's name, colon included ("x:" of "x:sheets").
@@ -325,41 +316,25 @@ std::string sayfaXml(const EklenecekSayfa& sayfa, std::string_view ns) {
   return out;
 }
 
-std::string kitapParcasiBul(lib::zip::Archive& arsiv) {
-  const auto iliskiler = ooxml::read_relationships(arsiv, "");
-  if (const auto* r = ooxml::find_type(iliskiler, "officeDocument"); r && arsiv.find(r->target)) {
-    return r->target;
-  }
-  if (arsiv.find("xl/workbook.xml")) return "xl/workbook.xml";
-  hata("çalışma kitabı bölümü yok.");
-}
-
-const lib::zip::Entry& bolum(const lib::zip::Archive& arsiv, std::string_view ad,
-                             std::string_view yoksa) {
-  const lib::zip::Entry* e = arsiv.find(ad);
-  if (!e) hata(yoksa);
-  return *e;
-}
-
 }  // namespace
 
-std::vector<std::uint8_t> sayfalarEkle(lib::Bytes paket,
-                                       const std::vector<EklenecekSayfa>& sayfalar,
-                                       const lib::zip::ReadLimits& sinirlar) {
-  if (!lib::zip::looks_like_zip(paket)) hata("ZIP paketi değil.");
-  if (sayfalar.empty()) return {paket.begin(), paket.end()};
-  lib::zip::Archive arsiv(paket, sinirlar);
-  const std::string kitapParcasi = kitapParcasiBul(arsiv);
-  const std::string iliskiAdi = iliskiParcasi(kitapParcasi);
-  const lib::zip::Entry& kitapE = bolum(arsiv, kitapParcasi, "çalışma kitabı bölümü yok.");
-  const lib::zip::Entry& iliskiE = bolum(arsiv, iliskiAdi, "çalışma kitabının ilişkileri yok.");
-  const lib::zip::Entry& turE = bolum(arsiv, "[Content_Types].xml", "içerik türleri bölümü yok.");
+void sayfalarEkle(KitapPaketi& paket, const std::vector<EklenecekSayfa>& sayfalar) {
+  if (sayfalar.empty()) return;
+  const std::optional<std::string> bulunan = paket.kitapParcasiVarsa();
+  if (!bulunan) hata("çalışma kitabı bölümü yok.");
+  const std::string kitapParcasi = *bulunan;
+  const std::string iliskiAdi = iliskiParcasiAdi(kitapParcasi);
+  const auto bolum = [&](const std::string& ad, std::string_view yoksa) {
+    std::optional<std::string> metin = paket.oku(ad);
+    if (!metin) hata(yoksa);
+    return std::move(*metin);
+  };
+  const std::string kitapXml = bolum(kitapParcasi, "çalışma kitabı bölümü yok.");
+  const std::string iliskiXml = bolum(iliskiAdi, "çalışma kitabının ilişkileri yok.");
+  const std::string turXml = bolum("[Content_Types].xml", "içerik türleri bölümü yok.");
 
   std::unordered_set<std::string> kullanilan;
-  for (const auto& e : arsiv.entries()) kullanilan.insert(parcaAnahtari("", e.name));
-  const std::string kitapXml = arsiv.read_text(kitapE);
-  const std::string iliskiXml = arsiv.read_text(iliskiE);
-  const std::string turXml = arsiv.read_text(turE);
+  for (const std::string& ad : paket.parcalar()) kullanilan.insert(parcaAnahtari("", ad));
   const Kitap kitap = kitapOku(kitapXml, kitapParcasi);
   Iliskiler iliskiler = iliskileriOku(iliskiXml, iliskiAdi, kitapParcasi, kullanilan);
   const Turler turler = turleriOku(turXml, "[Content_Types].xml", kullanilan);
@@ -411,24 +386,19 @@ std::vector<std::uint8_t> sayfalarEkle(lib::Bytes paket,
   }
   kitapDegisiklik.push_back(sonaEkle(kitap.sayfalarSonu, std::move(yeniSayfalar)));
 
-  const auto& girdiler = arsiv.entries();
-  // The package's own time stamp; the core reads no clock.
-  lib::zip::Writer yazici({girdiler.front().dos_time, girdiler.front().dos_date},
-                          lib::zip::Method::deflated);
-  for (const lib::zip::Entry& e : girdiler) {
-    if (&e == &kitapE) {
-      yazici.add(e.name, uygula(kitapXml, std::move(kitapDegisiklik)));
-    } else if (&e == &iliskiE) {
-      yazici.add(e.name, uygula(iliskiXml, {sonaEkle(iliskiler.son, yeniIliskiler)}));
-    } else if (&e == &turE) {
-      yazici.add(e.name, uygula(turXml, {sonaEkle(turler.son, yeniTurler)}));
-    } else {
-      const std::vector<std::uint8_t> icerik = arsiv.read(e);
-      yazici.add(e.name, lib::Bytes(icerik));
-    }
-  }
-  for (const auto& [parca, xml] : yeniParcalar) yazici.add(parca, xml);
-  return yazici.finish();
+  paket.yaz(kitapParcasi, uygula(kitapXml, std::move(kitapDegisiklik)));
+  paket.yaz(iliskiAdi, uygula(iliskiXml, {sonaEkle(iliskiler.son, yeniIliskiler)}));
+  paket.yaz("[Content_Types].xml", uygula(turXml, {sonaEkle(turler.son, yeniTurler)}));
+  for (auto& [parca, xml] : yeniParcalar) paket.yaz(parca, std::move(xml));
+}
+
+std::vector<std::uint8_t> sayfalarEkle(lib::Bytes bayt, const std::vector<EklenecekSayfa>& sayfalar,
+                                       const lib::zip::ReadLimits& sinirlar) {
+  if (!lib::zip::looks_like_zip(bayt)) hata("ZIP paketi değil.");
+  if (sayfalar.empty()) return {bayt.begin(), bayt.end()};
+  KitapPaketi paket(std::vector<std::uint8_t>(bayt.begin(), bayt.end()), sinirlar);
+  sayfalarEkle(paket, sayfalar);
+  return paket.paketle();
 }
 
 std::vector<std::uint8_t> sayfaEkle(lib::Bytes paket, std::string_view ad,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/metin/deger.hpp"
+#include "app/sablon/paket.hpp"
 #include "lib/bytes.hpp"
 #include "lib/zip/reader.hpp"
 
@@ -42,6 +43,10 @@ struct EklenecekSayfa {
 std::vector<std::uint8_t> sayfalarEkle(lib::Bytes paket,
                                        const std::vector<EklenecekSayfa>& sayfalar,
                                        const lib::zip::ReadLimits& sinirlar = {});
+
+// The same on a package already open for editing, so a writer that changed
+// it appends its sheets before the one final write.
+void sayfalarEkle(KitapPaketi& paket, const std::vector<EklenecekSayfa>& sayfalar);
 
 std::vector<std::uint8_t> sayfaEkle(lib::Bytes paket, std::string_view ad,
                                     std::span<const std::vector<Deger>> aoa,

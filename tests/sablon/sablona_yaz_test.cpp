@@ -159,7 +159,11 @@ TEST(SablonaYaz, InsertedRowsKeepAClosingRowLastAndContinueBanding) {
     const auto veri = okullar(12);
     Okunan o(sablonaYaz(tekSayfa(listeSayfasi(l)), yazma(veri)));
     std::vector<std::string> stiller;
-    for (int r = 5; r <= 16; ++r) stiller.push_back(o.hucre("B" + std::to_string(r)).s);
+    for (int r = 5; r <= 16; ++r) {
+      std::string adres = "B";
+      adres += std::to_string(r);  // not "B" + …: GCC 12 warns falsely on that
+      stiller.push_back(o.hucre(adres).s);
+    }
     EXPECT_EQ(stiller, d.beklenen) << d.stiller.back();
     EXPECT_EQ(o.hucre("B16").metin, "Okul 12");
     EXPECT_EQ(o.hucre("A17").metin, "TOPLAM");
