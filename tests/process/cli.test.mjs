@@ -76,7 +76,7 @@ test("birlestir merges a folder into a workbook and a Word file that LibreOffice
   const xlsx = join(klasor, "birlesik.xlsx");
   const docx = join(klasor, "birlesik.docx");
   const sonuc = calistir("birlestir", "--sablon", join(gonderen, "bos_form.xlsx"),
-    "--gonderenler", join(gonderen, "gonderenler.csv"), "--cikti", xlsx, "--word", docx, cevaplar);
+    "--gonderenler", join(gonderen, "gonderenler.csv"), "--cikti", xlsx, "--cikti-turu", "tablo", "--word", docx, cevaplar);
   assert.equal(sonuc.status, 0, sonuc.stderr);
   const satirlar = sonuc.stdout.trim().split("\n");
   const satir = (ad) => satirlar.find((s) => s.startsWith(ad))?.split("\t");
@@ -87,7 +87,8 @@ test("birlestir merges a folder into a workbook and a Word file that LibreOffice
   assert.equal(satir("bozuk.xlsx")[1], "Okunamadı");
   assert.ok(satir("bozuk.xlsx")[4].length > 0, "the Turkish reason is on the line");
   assert.ok(satirlar.includes("notlar.pdf: desteklenmeyen tür"));
-  assert.match(satirlar.at(-1), /^Toplu yükleme özeti: 5 dosya · 2 birleşti/);
+  assert.match(satirlar.at(-2), /^Toplu yükleme özeti: 5 dosya · 2 birleşti/);
+  assert.equal(satirlar.at(-1), "Excel: birleşik tablo yazıldı.");
 
   // Every sheet opens; the all-senders sheet sums what the replies hold.
   soffice(xlsx, "csv:Text - txt - csv (StarCalc):44,34,UTF8,1,,0,false,true,false,false,false,-1", klasor);
@@ -160,7 +161,8 @@ test("birlestir takes the replies out of a ZIP holding a folder per school", () 
   assert.deepEqual(satir("Gazi Lisesi - cevap.csv").slice(0, 3), ["Gazi Lisesi - cevap.csv", "Birleşti", "Gazi Lisesi (345678)"]);
   assert.ok(satirlar.includes("Gazi Lisesi/notlar.pdf: desteklenmeyen tür"), sonuc.stdout);
   assert.ok(!sonuc.stdout.includes("._cevap") && !sonuc.stdout.includes("__MACOSX"), sonuc.stdout);
-  assert.match(satirlar.at(-1), /^Toplu yükleme özeti: 2 dosya · 2 birleşti/);
+  assert.match(satirlar.at(-2), /^Toplu yükleme özeti: 2 dosya · 2 birleşti/);
+  assert.match(satirlar.at(-1), /^Excel: boş formun kendisine yazıldı\. 4 satır şablonun kendisine yazıldı/);
 });
 
 test("birlestir reads a sender list under a merged title as the page does", () => {
@@ -183,7 +185,7 @@ test("birlestir reads a sender list under a merged title as the page does", () =
   const satirlar = sonuc.stdout.trim().split("\n");
   assert.deepEqual(satirlar.find((s) => s.startsWith("cevap2.csv")).split("\t").slice(0, 3),
     ["cevap2.csv", "Birleşti", "Gazi Ortaokulu (701002)"]);
-  assert.match(satirlar.at(-1), /^Toplu yükleme özeti: 10 dosya · 10 birleşti/);
+  assert.match(satirlar.at(-2), /^Toplu yükleme özeti: 10 dosya · 10 birleşti/);
 });
 
 test("--help and -h print the usage; an unknown command names itself; --version is surum", () => {
@@ -222,7 +224,7 @@ test("birlestir writes the page's workbook: sender sheets, no sheet for a school
   writeFileSync(join(cevaplar, "345678 Gazi Lisesi (1).csv"), "S.No;Adı Soyadı;Sınıfı;Not\n1;Ali Veli;9-A;60\n");
   const xlsx = join(klasor, "birlesik.xlsx");
   const sonuc = calistir("birlestir", "--sablon", join(gonderen, "bos_form.xlsx"),
-    "--gonderenler", join(gonderen, "gonderenler.csv"), "--cikti", xlsx, cevaplar);
+    "--gonderenler", join(gonderen, "gonderenler.csv"), "--cikti", xlsx, "--cikti-turu", "tablo", cevaplar);
   assert.equal(sonuc.status, 0, sonuc.stderr);
   assert.ok(sonuc.stdout.endsWith("\n") && sonuc.stderr.endsWith("\n"));
   // Of identical files, the one without a copy marker is merged.

@@ -208,9 +208,14 @@ int birlestirKomutu(const std::vector<std::string>& argumanlar) {
   for (const std::string& satir : excel.gunluk) std::cerr << satir << '\n';
   if (ozet.listeVar) excel.dosya.bytes = drv::gonderenSayfalariEkle(calisma, sonuc, excel.dosya.bytes);
   yaz(s.cikti, excel.dosya.bytes);
-  std::cout << (excel.yazan == drv::ExcelYazan::sablon ? "Excel: boş formun kendisine yazıldı. "
-                                                       : "Excel: birleşik tablo yazıldı. ")
-            << excel.mesaj << '\n';
+  // Which writer served the file; the page's message names a download, so
+  // only the template's row count is repeated here.
+  if (excel.yazan == drv::ExcelYazan::sablon) {
+    std::cout << "Excel: boş formun kendisine yazıldı. " << excel.mesaj << '\n';
+  } else {
+    std::cout << "Excel: birleşik tablo yazıldı.\n";
+    if (const std::string not_ = drv::kurumsuzNotu(calisma, sonuc); !not_.empty()) std::cerr << not_ << '\n';
+  }
   if (excel.dosya.ad.ends_with(".xlsm") && !s.cikti.ends_with(".xlsm")) {
     std::cerr << "Uyarı: boş form makro içeriyor; çıktıyı .xlsm uzantısıyla kaydedin.\n";
   }
