@@ -23,15 +23,6 @@ std::vector<std::string_view> parcalar(std::string_view yol) {
 
 char kucuk(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool sonuylaBiter(std::string_view ad, std::string_view uzanti) {
-  if (ad.size() < uzanti.size()) return false;
-  const std::string_view son = ad.substr(ad.size() - uzanti.size());
-  for (std::size_t i = 0; i < son.size(); ++i) {
-    if (kucuk(son[i]) != uzanti[i]) return false;
-  }
-  return true;
-}
-
 bool esitKucuk(std::string_view a, std::string_view b) { return a.size() == b.size() && sonuylaBiter(a, b); }
 
 // Office lock files (~$), hidden files and folders (a leading dot, which
@@ -43,6 +34,15 @@ bool gereksizParca(std::string_view p) {
 }
 
 }  // namespace
+
+bool sonuylaBiter(std::string_view ad, std::string_view uzanti) {
+  if (ad.size() < uzanti.size()) return false;
+  const std::string_view son = ad.substr(ad.size() - uzanti.size());
+  for (std::size_t i = 0; i < son.size(); ++i) {
+    if (kucuk(son[i]) != uzanti[i]) return false;
+  }
+  return true;
+}
 
 GelenTur gelenTur(std::string_view yol) {
   const std::vector<std::string_view> p = parcalar(yol);

@@ -17,6 +17,10 @@ enum class GelenTur {
 
 GelenTur gelenTur(std::string_view yol);
 
+// Whether a name ends with `uzanti` (lower-case ASCII, ".xlsx"), ASCII
+// letter case ignored.
+bool sonuylaBiter(std::string_view ad, std::string_view uzanti);
+
 // The name a file goes on with: its folder's name, " - " and its own name
 // when it sits in a folder whose normalised name its own does not already
 // contain. The folder is often the sender, and identification reads names.

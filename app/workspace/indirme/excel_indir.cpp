@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/cikti/birlesik_kitap.hpp"
+#include "app/okuma/gelen_ad.hpp"
 #include "app/sablon/sablon_xlsx.hpp"
 #include "app/sablon/sablona_yaz.hpp"
 #include "app/workspace/indirme/indir.hpp"
@@ -22,22 +23,6 @@ struct IndirmeBaglami {
 };
 
 using Isleyici = std::optional<ExcelIndirmesi> (*)(IndirmeBaglami&);
-
-std::string_view uzanti(std::string_view ad) {
-  const auto nokta = ad.rfind('.');
-  return nokta == std::string_view::npos ? std::string_view() : ad.substr(nokta);
-}
-
-bool uzantili(std::string_view ad, std::string_view aranan) {
-  const std::string_view u = uzanti(ad);
-  if (u.size() != aranan.size()) return false;
-  for (std::size_t i = 0; i < u.size(); ++i) {
-    char c = u[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != aranan[i]) return false;
-  }
-  return true;
-}
 
 bool sablonCiktisi(const Yazi& yazi) {
   const auto cikti = yazi.alanlar.find("cikti");
@@ -59,8 +44,8 @@ std::optional<ExcelIndirmesi> birlesecekYok(IndirmeBaglami& b) {
 std::optional<ExcelIndirmesi> tekSayfa(IndirmeBaglami& b) {
   if (!sablonCiktisi(b.yazi)) return std::nullopt;
   const std::string& sablonAdi = metinAlani(b.yazi.alanlar, "tplHamAd");
-  const bool eski = uzantili(sablonAdi, ".xls") || uzantili(sablonAdi, ".ods");
-  if (!eski && !uzantili(sablonAdi, ".xlsx") && !uzantili(sablonAdi, ".xlsm")) return std::nullopt;
+  const bool eski = sonuylaBiter(sablonAdi, ".xls") || sonuylaBiter(sablonAdi, ".ods");
+  if (!eski && !sonuylaBiter(sablonAdi, ".xlsx") && !sonuylaBiter(sablonAdi, ".xlsm")) return std::nullopt;
   std::optional<SablonVerisi> veri = sablonVerisi(b.calisma, b.yazi);
   if (!veri) return std::nullopt;
   if (veri->satirlar.empty()) throw lib::Error(std::string(BIRLESECEK_SATIR_YOK));

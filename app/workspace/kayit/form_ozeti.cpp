@@ -4,6 +4,7 @@
 
 #include "app/birlestirme/takip.hpp"
 #include "app/metin/sayi.hpp"
+#include "app/okuma/gelen_ad.hpp"
 #include "app/workspace/alim/basit_mod.hpp"
 #include "app/workspace/indirme/birlesim_cevaplari.hpp"
 #include "app/workspace/indirme/toplu_ozet.hpp"
@@ -24,16 +25,7 @@ std::string gorunenAd(std::string_view ad) {
   return std::string(ad);
 }
 
-bool docxMi(std::string_view ad) {
-  constexpr std::string_view uzanti = ".docx";
-  if (ad.size() < uzanti.size()) return false;
-  for (std::size_t i = 0; i < uzanti.size(); ++i) {
-    char c = ad[ad.size() - uzanti.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != uzanti[i]) return false;
-  }
-  return true;
-}
+bool docxMi(std::string_view ad) { return sonuylaBiter(ad, ".docx"); }
 
 // The counts come from the batch summary, so the step bar, the cards, the
 // bottom bar and the summary line can never disagree.
