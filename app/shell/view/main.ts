@@ -11,7 +11,7 @@ import { formEkraniCiz, formEkraniKapat } from "./ekran/form_ekrani";
 import { gelismisCiz } from "./ekran/gelismis";
 import { kartlariCiz } from "./ekran/kartlar";
 import { kayitServisiKur } from "./kayit/kayit_servisi";
-import { yuklemeyiTamamla } from "./kayit/yukleme";
+import { kaydiOku, yuklemeyiTamamla } from "./kayit/yukleme";
 import { kurumKutusu } from "./ekran/kurum";
 import { indirmeAdKuraliKoy, indirmeHalkasiEkle } from "./ortak/indir";
 import { DRV_BILGI_TOAST, msg } from "./ortak/mesaj";
@@ -58,11 +58,11 @@ async function basla(): Promise<void> {
     return false;
   });
   const depo = await depoAc();
-  // Reading each store, reading the record's light fields and the first
-  // drawing each take a task of their own, so none holds the page long.
+  // Reading each store, reading the record's light fields (in slices) and
+  // the first drawing each take tasks of their own, so none holds the page long.
   const yerel = yerelOku();
   const vt = await vtOku(depo.vt);
-  const hangisi = oturum.yuklemeyeBasla(vt, yerel);
+  const hangisi = await kaydiOku(oturum, vt, yerel);
   const temizlendi = oturum.kurumVarsayilanTemizle();
   await new Promise((resolve) => window.setTimeout(resolve, 0));
 

@@ -3,7 +3,7 @@
 // silently overwriting each other's newer save.
 import type { CalismaOturumu } from "../drv";
 import { depoYaz, vtOku, yerelOku, type Depo } from "./depo";
-import { yuklemeyiTamamla } from "./yukleme";
+import { kaydiOku, yuklemeyiTamamla } from "./yukleme";
 import { dugme, el } from "../ortak/dom";
 import { msg } from "../ortak/mesaj";
 
@@ -46,6 +46,9 @@ export function kayitServisiKur(oturum: CalismaOturumu, depo: Depo, yenile: () =
   let bilinen = Math.max(oturum.kayitZamani(), digerZamani());
   let zamanlayici: number | undefined;
   let catismada = false;
+  // A stored copy is being read in to replace this window's record: this
+  // record must not be written over it meanwhile.
+  let okunuyor = false;
 
   function durumYaz(text: string, ...ekler: Node[]): void {
     durum?.replaceChildren(el("span", text), ...ekler);
@@ -71,6 +74,11 @@ export function kayitServisiKur(oturum: CalismaOturumu, depo: Depo, yenile: () =
     window.clearTimeout(zamanlayici);
     zamanlayici = undefined;
     if (catismada) return null;
+    if (okunuyor) {
+      // Saved once the copy is in; leaving the page leaves the stores as they are.
+      if (!hemen) kaydet();
+      return null;
+    }
     if (digerZamani() > bilinen) {
       catisma(CATISMA, () => depodanYukle(), zorla);
       return null;
@@ -89,7 +97,13 @@ export function kayitServisiKur(oturum: CalismaOturumu, depo: Depo, yenile: () =
   }
 
   async function depodanYukle(yalnizVt = false): Promise<void> {
-    const hangisi = oturum.yuklemeyeBasla(await vtOku(vt), yalnizVt ? null : yerelOku());
+    okunuyor = true;
+    let hangisi: "veritabani" | "yerel" | null;
+    try {
+      hangisi = await kaydiOku(oturum, await vtOku(vt), yalnizVt ? null : yerelOku());
+    } finally {
+      okunuyor = false;
+    }
     catismada = false;
     bilinen = Math.max(oturum.kayitZamani(), digerZamani());
     yenile();
