@@ -343,29 +343,22 @@ bool IlkAdimOkuyucu::adim() {
       return true;
     }
     case Yer::yazilar:
-      if (r_.peek() == Token::end_array) {
-        r_.next();
-        calisma_.alanlar["yazilar"] = Tree::array();
-        yer_ = Yer::alanlar;
-      } else if (r_.peek() != Token::begin_object) {
+      if (listeSonu(calisma_.alanlar, "yazilar", Yer::alanlar)) return true;
+      if (r_.peek() != Token::begin_object) {
         calisma_.yazilar.emplace_back().alanlar = lib::json::read_value(r_);
-      } else {
-        r_.next();
-        yazi_ = Yazi();
-        yaziBekleyen_ = bekleyenler_.size();
-        tplKaynak_ = tpl_ = Aralik{};
-        yer_ = Yer::yazi;
+        return true;
       }
+      r_.next();
+      yazi_ = Yazi();
+      yaziBekleyen_ = bekleyenler_.size();
+      tplKaynak_ = tpl_ = Aralik{};
+      yer_ = Yer::yazi;
       return true;
     case Yer::yazi:
       yaziAlani();
       return true;
     case Yer::cevaplar:
-      if (r_.peek() == Token::end_array) {
-        r_.next();
-        yazi_.alanlar["cevaplar"] = Tree::array();
-        yer_ = Yer::yazi;
-      } else {
+      if (!listeSonu(yazi_.alanlar, "cevaplar", Yer::yazi)) {
         Bekleyen b{calisma_.yazilar.size(), yazi_.cevaplar.size(), {}, {}};
         yazi_.cevaplar.push_back(cevapOku(r_, b));
         if (b.kaynak.var() || b.an.var()) bekleyenler_.push_back(b);
@@ -375,6 +368,16 @@ bool IlkAdimOkuyucu::adim() {
       break;
   }
   return false;
+}
+
+// At the end of a list read item by item: its placeholder among the light
+// fields of the record holding it, and back to that record's fields.
+bool IlkAdimOkuyucu::listeSonu(Tree& alanlar, const char* ad, Yer sonra) {
+  if (r_.peek() != Token::end_array) return false;
+  r_.next();
+  alanlar[ad] = Tree::array();
+  yer_ = sonra;
+  return true;
 }
 
 // One field of the form being read, or its end.

@@ -83,6 +83,7 @@ class IlkAdimOkuyucu {
   enum class Yer : unsigned char { bas, alanlar, yazilar, yazi, cevaplar, bitti };
   // One small piece of the reading; false once the text is read.
   bool adim();
+  bool listeSonu(lib::json::Tree& alanlar, const char* ad, Yer sonra);
   void yaziAlani();
   void bitir();
 
