@@ -103,25 +103,44 @@ test("a stored workspace of 600 replies: the cards first, then a save of the who
   await kapat(page);
 });
 
-test("the two stores hold different copies: the newer workspace is loaded, wherever its time stands", async () => {
-  const page = await yeniSayfa(ortam);
-  // As a save writes it (the time last), as a restored backup may keep it
-  // (the time first), and a broken copy whose end claims a later time.
-  const sonda = (konu, zaman) => JSON.stringify({ okullar: [], yazilar: [{ konu }], kayitZamani: zaman });
-  const basta = (konu, zaman) => JSON.stringify({ kayitZamani: zaman, okullar: [], yazilar: [{ konu }] });
-  const durumlar = [
-    [sonda("Veritabanı", 100), sonda("Yerel", 200), "Yerel"],
-    [sonda("Veritabanı", 200), sonda("Yerel", 200), "Veritabanı"],
-    [basta("Veritabanı", 300), sonda("Yerel", 200), "Veritabanı"],
-    [sonda("Veritabanı", 100), basta("Yerel", 200), "Yerel"],
-    [sonda("Veritabanı", 100), `{"okullar":[],"yazilar":[{"konu":"Bozuk"},],"kayitZamani":900}`, "Veritabanı"],
-  ];
-  for (const [vt, yerel, beklenen] of durumlar) {
+// As a save writes it (the time last), as a restored backup may keep it
+// (the time first), and a broken copy whose end claims a later time.
+const sonda = (konu, zaman) => JSON.stringify({ okullar: [], yazilar: [{ konu }], kayitZamani: zaman });
+const basta = (konu, zaman) => JSON.stringify({ kayitZamani: zaman, okullar: [], yazilar: [{ konu }] });
+const kopyaDurumlari = [
+  [sonda("Veritabanı", 100), sonda("Yerel", 200), "Yerel"],
+  [sonda("Veritabanı", 200), sonda("Yerel", 200), "Veritabanı"],
+  [basta("Veritabanı", 300), sonda("Yerel", 200), "Veritabanı"],
+  [sonda("Veritabanı", 100), basta("Yerel", 200), "Yerel"],
+  [sonda("Veritabanı", 100), `{"okullar":[],"yazilar":[{"konu":"Bozuk"},],"kayitZamani":900}`, "Veritabanı"],
+  [sonda("Aynı kayıt 📋", 100), sonda("Aynı kayıt 📋", 100), "Aynı kayıt 📋"],
+];
+
+async function kopyalardanYukle(page) {
+  for (const [vt, yerel, beklenen] of kopyaDurumlari) {
     await depoya(page, vt, yerel);
     await page.reload();
     await hazir(page);
     assert.deepEqual(await kartBasliklari(page), [beklenen], `${vt} | ${yerel}`);
     assert.equal(await page.textContent("#msg"), "Önceki çalışmanız yüklendi.");
   }
+}
+
+test("the two stores hold different copies: the newer workspace is loaded, wherever its time stands", async () => {
+  const page = await yeniSayfa(ortam);
+  await kopyalardanYukle(page);
+  await kapat(page);
+});
+
+test("where no worker can start, the page reads the stores itself, with the same choice", async () => {
+  const page = await yeniSayfa(ortam);
+  await page.addInitScript(() => {
+    window.Worker = class {
+      constructor() {
+        throw new Error("no workers here");
+      }
+    };
+  });
+  await kopyalardanYukle(page);
   await kapat(page);
 });

@@ -5,7 +5,7 @@ import { aracMenusuKur } from "./ekran/arac_menusu";
 import { arsivKur } from "./arsiv/arsiv";
 import { dosyaTablosuSifirla } from "./alim/dosya_tablosu";
 import { geriAlKur } from "./alim/geri_al";
-import { depoAc, vtOku, yerelOku } from "./kayit/depo";
+import { depoAc, yerelOku } from "./kayit/depo";
 import { drvOlustur } from "./drv";
 import { formEkraniCiz, formEkraniKapat } from "./ekran/form_ekrani";
 import { gelismisCiz } from "./ekran/gelismis";
@@ -58,11 +58,10 @@ async function basla(): Promise<void> {
     return false;
   });
   const depo = await depoAc();
-  // Reading each store, reading the record's light fields (in slices) and
-  // the first drawing each take tasks of their own, so none holds the page long.
-  const yerel = yerelOku();
-  const vt = await vtOku(depo.vt);
-  const hangisi = await kaydiOku(oturum, vt, yerel);
+  // Taking the copies out of the stores (off the page's thread where it
+  // can), reading the record's light fields in slices and the first drawing
+  // each take tasks of their own, so none holds the page long.
+  const hangisi = await kaydiOku(oturum, depo.vt, yerelOku());
   const temizlendi = oturum.kurumVarsayilanTemizle();
   await new Promise((resolve) => window.setTimeout(resolve, 0));
 

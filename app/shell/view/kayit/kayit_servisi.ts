@@ -100,7 +100,7 @@ export function kayitServisiKur(oturum: CalismaOturumu, depo: Depo, yenile: () =
     okunuyor = true;
     let hangisi: "veritabani" | "yerel" | null;
     try {
-      hangisi = await kaydiOku(oturum, await vtOku(vt), yalnizVt ? null : yerelOku());
+      hangisi = await kaydiOku(oturum, vt, yalnizVt ? null : yerelOku());
     } finally {
       okunuyor = false;
     }
