@@ -133,7 +133,7 @@ export interface CalismaOturumu {
   okunanDepo(): "veritabani" | "yerel" | null;
   /** Builds the next `n` replies' heavy parts; true once the record is complete. */
   yuklemeDilimi(n: number): boolean;
-  /** True while a started load still lacks replies' heavy parts. */
+  /** True while a started load is still reading its light fields or lacks replies' heavy parts. */
   yuklemeSuruyor(): boolean;
   /** The placeholder-institution clean-up, once; true when it removed one. */
   kurumVarsayilanTemizle(): boolean;
@@ -142,7 +142,7 @@ export interface CalismaOturumu {
   /** `kayitZamani` of the record in memory (0 when never saved). */
   kayitZamani(): number;
   /** `kayitZamani` of a stored text: -1 when missing or unreadable, 0 without the field. */
-  metinKayitZamani(metin: string | null): number;
+  metinKayitZamani(metin: string | Uint8Array | null): number;
   /** "Lorvek_yedek_2026-12-15.json" for that moment's UTC date. */
   yedekAdi(simdiMs: number): string;
   /** Restore: "Yedek yüklendi: 2 form, 15 gönderen.", or the error with the workspace unchanged. */
@@ -343,7 +343,7 @@ export function calismaOturumu(core: LorvekCore, ortam: () => Ortam = simdikiOrt
       return json;
     },
     kayitZamani: () => ham.kayitZamani(),
-    metinKayitZamani: (text: string | null) => ham.metinKayitZamani(utf8Baytlari(text)),
+    metinKayitZamani: (text: string | Uint8Array | null) => ham.metinKayitZamani(utf8Baytlari(text)),
     yedekAdi: (simdiMs: number) => ham.yedekAdi(simdiMs),
     yedekYukle: (text: string) => ham.yedekYukle(metin(text), ortam()),
     aktif: () => ham.aktif(),

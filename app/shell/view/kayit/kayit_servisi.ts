@@ -2,7 +2,8 @@
 // line `kayit`; and the guard that keeps two windows of the same origin from
 // silently overwriting each other's newer save.
 import type { CalismaOturumu } from "../drv";
-import { depoYaz, vtOku, yerelOku, type Depo } from "./depo";
+import { depoYaz, yerelOku, type Depo } from "./depo";
+import { kopyalariAl } from "./kopyalar";
 import { kaydiOku, yuklemeyiTamamla } from "./yukleme";
 import { dugme, el } from "../ortak/dom";
 import { msg } from "../ortak/mesaj";
@@ -144,8 +145,8 @@ export function kayitServisiKur(oturum: CalismaOturumu, depo: Depo, yenile: () =
   const yuklenen = oturum.kayitZamani();
   void depo.gecAcilan?.then(async (gec) => {
     if (!gec) return;
-    const metin = await vtOku(gec);
-    if (oturum.metinKayitZamani(metin) <= yuklenen) {
+    const { veritabani } = await kopyalariAl(gec, null);
+    if (oturum.metinKayitZamani(veritabani) <= yuklenen) {
       vt = gec;
       if (bilinen > yuklenen) kaydet();
       return;
