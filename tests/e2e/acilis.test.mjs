@@ -144,3 +144,26 @@ test("where no worker can start, the page reads the stores itself, with the same
   await kopyalardanYukle(page);
   await kapat(page);
 });
+
+test("another window's save made while the stores are being read in is not overwritten", async () => {
+  const page = await yeniSayfa(ortam);
+  await depoya(page, sonda("Bu pencere", 100));
+  // The moment the stored copies are taken out, another window saves.
+  await page.addInitScript(() => {
+    const Isci = window.Worker;
+    window.Worker = class extends Isci {
+      constructor(...a) {
+        super(...a);
+        localStorage.setItem("lv_kayit_zamani", String(Date.now() + 60000));
+      }
+    };
+  });
+  await page.reload();
+  await hazir(page);
+  assert.deepEqual(await kartBasliklari(page), ["Bu pencere"]);
+  await formOlustur(page, "Yeni form");
+  await page.waitForFunction(() => document.getElementById("kayit").textContent.startsWith("Kaydedilmedi."));
+  assert.match(await page.textContent("#msg"), /başka bir pencerede daha yeni kaydedildi/);
+  assert.equal(JSON.parse(await depodan(page)).yazilar[0].konu, "Bu pencere");
+  await kapat(page);
+});

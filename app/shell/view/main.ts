@@ -10,7 +10,7 @@ import { drvOlustur } from "./drv";
 import { formEkraniCiz, formEkraniKapat } from "./ekran/form_ekrani";
 import { gelismisCiz } from "./ekran/gelismis";
 import { kartlariCiz } from "./ekran/kartlar";
-import { kayitServisiKur } from "./kayit/kayit_servisi";
+import { digerZamani, kayitServisiKur } from "./kayit/kayit_servisi";
 import { kaydiOku, yuklemeyiTamamla } from "./kayit/yukleme";
 import { kurumKutusu } from "./ekran/kurum";
 import { indirmeAdKuraliKoy, indirmeHalkasiEkle } from "./ortak/indir";
@@ -61,6 +61,7 @@ async function basla(): Promise<void> {
   // Taking the copies out of the stores (off the page's thread where it
   // can), reading the record's light fields in slices and the first drawing
   // each take tasks of their own, so none holds the page long.
+  const gorulen = digerZamani();
   const hangisi = await kaydiOku(oturum, depo.vt, yerelOku());
   const temizlendi = oturum.kurumVarsayilanTemizle();
   await new Promise((resolve) => window.setTimeout(resolve, 0));
@@ -99,7 +100,7 @@ async function basla(): Promise<void> {
     },
   };
   // Another window's copy may have other forms: start again from the cards.
-  const servis = kayitServisiKur(oturum, depo, () => app.formlaraDon());
+  const servis = kayitServisiKur(oturum, depo, () => app.formlaraDon(), gorulen);
   if (temizlendi) servis.kaydet();
 
   sekmeleriKur((ad) => app.sekme(ad));

@@ -24,7 +24,8 @@ export interface KayitServisi {
   simdiKaydet(): string;
 }
 
-function digerZamani(): number {
+/** The save time of the last write by any window. */
+export function digerZamani(): number {
   try {
     return Number(localStorage.getItem(ZAMAN_ANAHTARI)) || 0;
   } catch {
@@ -40,11 +41,21 @@ function zamaniYaz(zaman: number): void {
   }
 }
 
-export function kayitServisiKur(oturum: CalismaOturumu, depo: Depo, yenile: () => void): KayitServisi {
+/**
+ * `gorulen`: the last write's time as read before the stores were, so that
+ * a save another window made while they were being read in counts as
+ * unseen.
+ */
+export function kayitServisiKur(
+  oturum: CalismaOturumu,
+  depo: Depo,
+  yenile: () => void,
+  gorulen = digerZamani(),
+): KayitServisi {
   const durum = document.getElementById("kayit");
   let vt = depo.vt;
   // Everything saved up to this time has been seen by this window.
-  let bilinen = Math.max(oturum.kayitZamani(), digerZamani());
+  let bilinen = Math.max(oturum.kayitZamani(), gorulen);
   let zamanlayici: number | undefined;
   let catismada = false;
   // A stored copy is being read in to replace this window's record: this
@@ -99,6 +110,8 @@ export function kayitServisiKur(oturum: CalismaOturumu, depo: Depo, yenile: () =
 
   async function depodanYukle(yalnizVt = false): Promise<void> {
     okunuyor = true;
+    // Reading takes a while: a save made meanwhile must stay unseen.
+    const gorulenZaman = digerZamani();
     let hangisi: "veritabani" | "yerel" | null;
     try {
       hangisi = await kaydiOku(oturum, vt, yalnizVt ? null : yerelOku());
@@ -106,7 +119,7 @@ export function kayitServisiKur(oturum: CalismaOturumu, depo: Depo, yenile: () =
       okunuyor = false;
     }
     catismada = false;
-    bilinen = Math.max(oturum.kayitZamani(), digerZamani());
+    bilinen = Math.max(oturum.kayitZamani(), gorulenZaman);
     yenile();
     durumYaz("");
     await yuklemeyiTamamla(oturum);
