@@ -99,14 +99,43 @@ void CalismaOturumu::yuklemeyiBitir() { parcalar_.ilerle(calisma_, SIZE_MAX); }
 
 val CalismaOturumu::yuklemeyeBasla(const val& veritabani, const val& yerel, const val& ortam) {
   return korumali([&] {
-    auto secilen = drv::kopyaSec(kayitMetniOf(veritabani), kayitMetniOf(yerel), &metinler_);
-    if (!secilen) return val::null();
-    // The repair reads light fields and templates only.
-    onarVeSinirla(secilen->calisma, ortamOf(ortam));
-    kaydiDegistir(std::move(secilen->calisma));
-    parcalar_ = std::move(secilen->parcalar);
-    return val(secilen->depo == drv::Depo::veritabani ? "veritabani" : "yerel");
+    okunan_.reset();
+    okumaOrtami_ = ortamOf(ortam);
+    secici_.emplace(kayitMetniOf(veritabani), kayitMetniOf(yerel), &metinler_);
+    return val::undefined();
   });
+}
+
+bool CalismaOturumu::okumayiIlerlet(std::size_t bayt) {
+  if (!secici_) return true;
+  std::optional<drv::SecilenKopya> secilen;
+  try {
+    if (!secici_->ilerle(bayt)) return false;
+    secilen = secici_->sonuc();
+  } catch (...) {
+    secici_.reset();  // a failed reading ends; the record stays as it was
+    throw;
+  }
+  secici_.reset();
+  if (!secilen) return true;
+  // The repair reads light fields and templates only.
+  onarVeSinirla(secilen->calisma, okumaOrtami_);
+  kaydiDegistir(std::move(secilen->calisma));
+  parcalar_ = std::move(secilen->parcalar);
+  okunan_ = secilen->depo;
+  return true;
+}
+
+val CalismaOturumu::okumaDilimi(double bayt) {
+  return korumali([&] {
+    const std::size_t n = std::isfinite(bayt) && bayt >= 1 ? static_cast<std::size_t>(std::min(bayt, 1e15)) : 1;
+    return val(okumayiIlerlet(n));
+  });
+}
+
+val CalismaOturumu::okunanDepo() const {
+  if (!okunan_) return val::null();
+  return val(*okunan_ == drv::Depo::veritabani ? "veritabani" : "yerel");
 }
 
 val CalismaOturumu::yuklemeDilimi(double n) {
@@ -117,9 +146,14 @@ val CalismaOturumu::yuklemeDilimi(double n) {
 }
 
 val CalismaOturumu::yukle(const val& veritabani, const val& yerel, const val& ortam) {
-  val depo = yuklemeyeBasla(veritabani, yerel, ortam);
-  yuklemeyiBitir();
-  return depo;
+  const val basladi = yuklemeyeBasla(veritabani, yerel, ortam);
+  if (!basladi.isUndefined()) return basladi;
+  return korumali([&] {
+    while (!okumayiIlerlet(SIZE_MAX)) {
+    }
+    yuklemeyiBitir();
+    return okunanDepo();
+  });
 }
 
 val CalismaOturumu::kurumVarsayilanTemizle() {
@@ -147,7 +181,7 @@ void CalismaOturumu::kayitMetniniBirak() { std::string().swap(kayitMetni_); }
 double CalismaOturumu::kayitZamani() const { return drv::kayitZamani(calisma_); }
 
 double CalismaOturumu::metinKayitZamani(const val& metin) const {
-  const auto m = metinOf(metin);
+  const auto m = kayitMetniOf(metin);
   return m ? drv::metinKayitZamani(*m) : -1;
 }
 
@@ -157,6 +191,7 @@ val CalismaOturumu::yedekYukle(const std::string& metin, const val& ortam) {
   return korumali([&] {
     drv::Calisma yeni = drv::yedekOku(metin, &metinler_);
     onarVeSinirla(yeni, ortamOf(ortam));
+    secici_.reset();  // the backup replaces a stored copy still being read too
     kaydiDegistir(std::move(yeni));
     return val(drv::yedekYuklendiMesaji(calisma_));
   });
@@ -362,6 +397,8 @@ EMSCRIPTEN_BINDINGS(calisma) {
   emscripten::class_<CalismaOturumu>("CalismaOturumu")
       .constructor<const val&>()
       .function("yuklemeyeBasla", &CalismaOturumu::yuklemeyeBasla)
+      .function("okumaDilimi", &CalismaOturumu::okumaDilimi)
+      .function("okunanDepo", &CalismaOturumu::okunanDepo)
       .function("yuklemeDilimi", &CalismaOturumu::yuklemeDilimi)
       .function("yuklemeSuruyor", &CalismaOturumu::yuklemeSuruyor)
       .function("yukle", &CalismaOturumu::yukle)

@@ -13,6 +13,7 @@
 #include "app/workspace/alim/ham_dosyalar.hpp"
 #include "app/workspace/kayit/calisma.hpp"
 #include "app/workspace/kayit/calisma_json.hpp"
+#include "app/workspace/kayit/kayit.hpp"
 #include "app/workspace/kayit/parca_metinleri.hpp"
 
 class CalismaOturumu {
@@ -20,15 +21,22 @@ class CalismaOturumu {
   using val = emscripten::val;
 
   explicit CalismaOturumu(const val& ortam);
-  // Start-up in steps: the newer stored copy's light fields at once (which
-  // store won, or null; the copies come as UTF-8 bytes or texts), then its replies' sources and analyses `n` replies
-  // a call (true when complete). Until then the record is only read by the
-  // cards screen; every operation that changes it, saves it or needs its
-  // replies completes the load first, so nothing half-built is ever used
-  // or stored.
+  // Start-up in steps. yuklemeyeBasla hands over the stored copies (UTF-8
+  // bytes or texts); okumaDilimi reads on about `bayt` bytes a call and,
+  // once the newer copy's light fields and templates are read, makes it
+  // the record, repaired (true then; okunanDepo tells which store won, or
+  // null when neither was usable). Until then the record before stays in
+  // use whole. Then yuklemeDilimi builds its replies' sources and analyses
+  // `n` replies a call (true when complete). Until then the record is only
+  // read by the cards screen; every operation that changes it, saves it or
+  // needs its replies completes the load first, so nothing half-built is
+  // ever used or stored.
   val yuklemeyeBasla(const val& veritabani, const val& yerel, const val& ortam);
+  val okumaDilimi(double bayt);
+  val okunanDepo() const;
   val yuklemeDilimi(double n);
-  bool yuklemeSuruyor() const { return !parcalar_.bitti(); }
+  bool yuklemeSuruyor() const { return secici_.has_value() || !parcalar_.bitti(); }
+  // All of it in one call: which store won, or null.
   val yukle(const val& veritabani, const val& yerel, const val& ortam);
   val kurumVarsayilanTemizle();
   // The text comes back as a view of the core's memory, which the page
@@ -83,8 +91,12 @@ class CalismaOturumu {
   // A new record replaces the whole session state that points into the old one.
   void kaydiDegistir(drv::Calisma yeni);
   void yuklemeyiBitir();
+  bool okumayiIlerlet(std::size_t bayt);
 
   drv::Calisma calisma_;
+  std::optional<drv::KopyaSecici> secici_;  // the start-up reading under way
+  drv::Ortam okumaOrtami_;
+  std::optional<drv::Depo> okunan_;
   drv::CevapParcalari parcalar_;  // the start-up load still to do
   drv::ParcaMetinleri metinler_;
   std::string kayitMetni_;

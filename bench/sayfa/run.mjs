@@ -3,7 +3,9 @@
 // JSON) stored in the page's database, then the page started and one form
 // created (which saves the whole record). Long tasks (over 50 ms, from the
 // browser's long-task observer) are reported for the start-up and for the
-// save; the aim is none over 200 ms. The start-up also gives the moment the
+// save; the aim is none over 200 ms. The start-up's tasks are also given
+// from the moment the core is up (the page's parse and the core's creation
+// before it are not the workspace's). The start-up also gives the moment the
 // form cards were first drawn and the moment the page was ready, from the
 // reload. Headless Chromium against the real launcher.
 import { execFileSync } from 'node:child_process';
@@ -21,9 +23,25 @@ const record = readFileSync(path, 'utf8');
 const launcher = await startLauncher();
 const browser = await startBrowser();
 try {
+  // A launcher finding another instance on the ports hands over to it: the
+  // figures would be of that build's page.
+  const served = await (await fetch(launcher.address)).text();
+  if (served !== readFileSync(join(root, 'build/page/www/index.html'), 'utf8')) {
+    throw new Error(`${launcher.address} serves another build's page (another Lorvek instance is running); ` +
+      "stop it, or run the bench in a network namespace of its own: unshare -n sh -c 'ip link set lo up && node bench/sayfa/run.mjs'");
+  }
   const page = await browser.context.newPage();
   await page.addInitScript(() => {
     window.__uzunIsler = [];
+    // The moment the core is up (the page sets DRV then, just before it
+    // reads the workspace), to tell the workspace load's tasks apart.
+    Object.defineProperty(window, 'DRV', {
+      configurable: true,
+      set(deger) {
+        window.__cekirdek = performance.now();
+        Object.defineProperty(window, 'DRV', { value: deger, writable: true, configurable: true });
+      },
+    });
     new PerformanceObserver((list) => {
       for (const e of list.getEntries()) window.__uzunIsler.push({ start: e.startTime, sure: e.duration });
     }).observe({ type: 'longtask', buffered: true });
@@ -60,6 +78,7 @@ try {
   const startupMs = Date.now() - started;
   const loaded = await page.textContent('#msg');
   const startup = await page.evaluate(() => window.__uzunIsler.map((t) => t.sure));
+  const load = await page.evaluate(() => window.__uzunIsler.filter((t) => t.start + t.sure > window.__cekirdek).map((t) => t.sure));
   const cardsMs = await page.evaluate(() => window.__kartlar);
 
   const mark = await page.evaluate(() => performance.now());
@@ -74,6 +93,7 @@ try {
   console.log('| phase | wall ms | cards drawn ms | long tasks | longest task ms |');
   console.log('|---|---|---|---|---|');
   console.log(`| start-up (reload to ready) | ${startupMs} | ${cardsMs.toFixed(0)} | ${startup.length} | ${longest(startup)} |`);
+  console.log(`| of which the workspace load (core up to ready) | – | – | ${load.length} | ${longest(load)} |`);
   console.log(`| create a form and save | – | – | ${save.length} | ${longest(save)} |`);
 } finally {
   await browser.close();

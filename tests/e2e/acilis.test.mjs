@@ -37,22 +37,22 @@ function depodan(page) {
   }));
 }
 
-// Both copies, as a save leaves them.
-function depoya(page, metin) {
-  return page.evaluate((m) => new Promise((resolve, reject) => {
-    localStorage.setItem("drv_durum", m);
+// Both copies, as a save leaves them, or two different ones.
+function depoya(page, veritabani, yerel = veritabani) {
+  return page.evaluate(([v, y]) => new Promise((resolve, reject) => {
+    localStorage.setItem("drv_durum", y);
     const acilis = indexedDB.open("drv", 1);
     acilis.onerror = () => reject(acilis.error);
     acilis.onsuccess = () => {
       const islem = acilis.result.transaction("st", "readwrite");
-      islem.objectStore("st").put(m, "durum");
+      islem.objectStore("st").put(v, "durum");
       islem.onerror = () => reject(islem.error);
       islem.oncomplete = () => {
         acilis.result.close();
         resolve();
       };
     };
-  }), metin);
+  }), [veritabani, yerel]);
 }
 
 test("a stored workspace of 600 replies: the cards first, then a save of the whole record", async () => {
@@ -100,5 +100,70 @@ test("a stored workspace of 600 replies: the cards first, then a save of the who
   assert.equal(kaydedilen.kurumTemiz153, 1);
   const parcalar = (c) => c.yazilar[0].cevaplar.map((r) => [r.dosya, r.kaynak, r.an]);
   assert.deepEqual(parcalar(kaydedilen), parcalar(kayit));
+  await kapat(page);
+});
+
+// As a save writes it (the time last), as a restored backup may keep it
+// (the time first), and a broken copy whose end claims a later time.
+const sonda = (konu, zaman) => JSON.stringify({ okullar: [], yazilar: [{ konu }], kayitZamani: zaman });
+const basta = (konu, zaman) => JSON.stringify({ kayitZamani: zaman, okullar: [], yazilar: [{ konu }] });
+const kopyaDurumlari = [
+  [sonda("Veritabanı", 100), sonda("Yerel", 200), "Yerel"],
+  [sonda("Veritabanı", 200), sonda("Yerel", 200), "Veritabanı"],
+  [basta("Veritabanı", 300), sonda("Yerel", 200), "Veritabanı"],
+  [sonda("Veritabanı", 100), basta("Yerel", 200), "Yerel"],
+  [sonda("Veritabanı", 100), `{"okullar":[],"yazilar":[{"konu":"Bozuk"},],"kayitZamani":900}`, "Veritabanı"],
+  [sonda("Aynı kayıt 📋", 100), sonda("Aynı kayıt 📋", 100), "Aynı kayıt 📋"],
+];
+
+async function kopyalardanYukle(page) {
+  for (const [vt, yerel, beklenen] of kopyaDurumlari) {
+    await depoya(page, vt, yerel);
+    await page.reload();
+    await hazir(page);
+    assert.deepEqual(await kartBasliklari(page), [beklenen], `${vt} | ${yerel}`);
+    assert.equal(await page.textContent("#msg"), "Önceki çalışmanız yüklendi.");
+  }
+}
+
+test("the two stores hold different copies: the newer workspace is loaded, wherever its time stands", async () => {
+  const page = await yeniSayfa(ortam);
+  await kopyalardanYukle(page);
+  await kapat(page);
+});
+
+test("where no worker can start, the page reads the stores itself, with the same choice", async () => {
+  const page = await yeniSayfa(ortam);
+  await page.addInitScript(() => {
+    window.Worker = class {
+      constructor() {
+        throw new Error("no workers here");
+      }
+    };
+  });
+  await kopyalardanYukle(page);
+  await kapat(page);
+});
+
+test("another window's save made while the stores are being read in is not overwritten", async () => {
+  const page = await yeniSayfa(ortam);
+  await depoya(page, sonda("Bu pencere", 100));
+  // The moment the stored copies are taken out, another window saves.
+  await page.addInitScript(() => {
+    const Isci = window.Worker;
+    window.Worker = class extends Isci {
+      constructor(...a) {
+        super(...a);
+        localStorage.setItem("lv_kayit_zamani", String(Date.now() + 60000));
+      }
+    };
+  });
+  await page.reload();
+  await hazir(page);
+  assert.deepEqual(await kartBasliklari(page), ["Bu pencere"]);
+  await formOlustur(page, "Yeni form");
+  await page.waitForFunction(() => document.getElementById("kayit").textContent.startsWith("Kaydedilmedi."));
+  assert.match(await page.textContent("#msg"), /başka bir pencerede daha yeni kaydedildi/);
+  assert.equal(JSON.parse(await depodan(page)).yazilar[0].konu, "Bu pencere");
   await kapat(page);
 });

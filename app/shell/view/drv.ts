@@ -128,15 +128,22 @@ export interface CalismaOturumu {
   /** The newer valid of the two stored texts replaces the fresh workspace, repaired; which store won, or null when neither is usable. */
   yukle(veritabani: string | null, yerel: string | null): "veritabani" | "yerel" | null;
   /**
-   * The same in steps: at once the record's light fields (enough for the
-   * cards), its replies' sources and analyses then through `yuklemeDilimi`.
-   * Until those are built the core completes the record itself before any
-   * operation that changes, saves or needs it.
+   * The same in steps, so that no step holds the page long: the two texts
+   * handed over; their newer valid copy's light fields (enough for the
+   * cards) read through `okumaDilimi`, then its replies' sources and
+   * analyses through `yuklemeDilimi`. Until the light fields are read the
+   * record before stays in use; until the replies are built the core
+   * completes the record itself before any operation that changes, saves or
+   * needs it.
    */
-  yuklemeyeBasla(veritabani: string | null, yerel: string | null): "veritabani" | "yerel" | null;
+  yuklemeyeBasla(veritabani: string | Uint8Array | null, yerel: string | Uint8Array | null): void;
+  /** Reads on about `bayt` bytes; true once the copy read (if any was usable) is the record. */
+  okumaDilimi(bayt: number): boolean;
+  /** Which store's copy the last reading made the record; null when neither was usable. */
+  okunanDepo(): "veritabani" | "yerel" | null;
   /** Builds the next `n` replies' heavy parts; true once the record is complete. */
   yuklemeDilimi(n: number): boolean;
-  /** True while a started load still lacks replies' heavy parts. */
+  /** True while a started load is still reading its light fields or lacks replies' heavy parts. */
   yuklemeSuruyor(): boolean;
   /** The placeholder-institution clean-up, once; true when it removed one. */
   kurumVarsayilanTemizle(): boolean;
@@ -145,7 +152,7 @@ export interface CalismaOturumu {
   /** `kayitZamani` of the record in memory (0 when never saved). */
   kayitZamani(): number;
   /** `kayitZamani` of a stored text: -1 when missing or unreadable, 0 without the field. */
-  metinKayitZamani(metin: string | null): number;
+  metinKayitZamani(metin: string | Uint8Array | null): number;
   /** "Lorvek_yedek_2026-12-15.json" for that moment's UTC date. */
   yedekAdi(simdiMs: number): string;
   /** Restore: "Yedek yüklendi: 2 form, 15 gönderen.", or the error with the workspace unchanged. */
@@ -204,7 +211,9 @@ export interface Ortam {
 export interface CalismaOturumuHam {
   /** The stored copies as UTF-8 bytes. */
   yukle(veritabani: Uint8Array | null, yerel: Uint8Array | null, ortam: Ortam): "veritabani" | "yerel" | null | Hata;
-  yuklemeyeBasla(veritabani: Uint8Array | null, yerel: Uint8Array | null, ortam: Ortam): "veritabani" | "yerel" | null | Hata;
+  yuklemeyeBasla(veritabani: Uint8Array | null, yerel: Uint8Array | null, ortam: Ortam): undefined | Hata;
+  okumaDilimi(bayt: number): boolean | Hata;
+  okunanDepo(): "veritabani" | "yerel" | null;
   yuklemeDilimi(n: number): boolean | Hata;
   yuklemeSuruyor(): boolean;
   kurumVarsayilanTemizle(): boolean | Hata;
@@ -212,7 +221,8 @@ export interface CalismaOturumuHam {
   kaydet(simdiMs: number): Uint8Array | Hata;
   kayitMetniniBirak(): void;
   kayitZamani(): number;
-  metinKayitZamani(metin: string | null): number;
+  /** The stored text as UTF-8 bytes. */
+  metinKayitZamani(metin: Uint8Array | null): number;
   yedekAdi(simdiMs: number): string;
   yedekYukle(metin: string, ortam: Ortam): string | Hata;
   aktif(): number;
@@ -308,10 +318,6 @@ function simdikiOrtam(): Ortam {
   };
 }
 
-function yaDaNull(value: string | null | undefined): string | null {
-  return typeof value === "string" ? metin(value) : null;
-}
-
 // An operation whose contract is a message: a failure is shown as its text.
 function mesaj(value: string | Hata): string {
   return hataMi(value) ? value.hata : value;
@@ -320,23 +326,29 @@ function mesaj(value: string | Hata): string {
 const utf8 = new TextDecoder();
 const utf8Kodlayici = new TextEncoder();
 
-// A stored text as it crosses into the core: encoded natively, lone
-// surrogates made U+FFFD on the way.
-function utf8Baytlari(value: string | null | undefined): Uint8Array | null {
+// A stored text as it crosses into the core: bytes as they are, a text
+// encoded natively, lone surrogates made U+FFFD on the way.
+function utf8Baytlari(value: string | Uint8Array | null | undefined): Uint8Array | null {
+  if (value instanceof Uint8Array) return value;
   return typeof value === "string" ? utf8Kodlayici.encode(value) : null;
 }
 
 export function calismaOturumu(core: LorvekCore, ortam: () => Ortam = simdikiOrtam): CalismaOturumu {
   const ham = new core.CalismaOturumu(ortam());
-  const yukleyen = (islem: "yukle" | "yuklemeyeBasla") => (veritabani: string | null, yerel: string | null) => {
-    // The usual case: both stores hold the same text; it crosses once.
-    const ikinci = yerel === veritabani ? null : utf8Baytlari(yerel);
-    const depo = ham[islem](utf8Baytlari(veritabani), ikinci, ortam());
-    return hataMi(depo) ? null : depo;
-  };
+  // The usual case: both stores hold the same text; it crosses once.
+  const kopyalar = (veritabani: string | Uint8Array | null, yerel: string | Uint8Array | null) =>
+    [utf8Baytlari(veritabani), yerel === veritabani ? null : utf8Baytlari(yerel), ortam()] as const;
   return Object.freeze({
-    yukle: yukleyen("yukle"),
-    yuklemeyeBasla: yukleyen("yuklemeyeBasla"),
+    yukle: (veritabani: string | null, yerel: string | null) => {
+      const depo = ham.yukle(...kopyalar(veritabani, yerel));
+      return hataMi(depo) ? null : depo;
+    },
+    yuklemeyeBasla: (veritabani: string | Uint8Array | null, yerel: string | Uint8Array | null) => {
+      ham.yuklemeyeBasla(...kopyalar(veritabani, yerel));
+    },
+    // A failed reading has ended, the record as it was.
+    okumaDilimi: (bayt: number) => ham.okumaDilimi(Number(bayt)) !== false,
+    okunanDepo: () => ham.okunanDepo(),
     // A failed slice has still moved on: the next call goes on from there.
     yuklemeDilimi: (n: number) => ham.yuklemeDilimi(Number(n)) === true,
     yuklemeSuruyor: () => ham.yuklemeSuruyor(),
@@ -349,7 +361,7 @@ export function calismaOturumu(core: LorvekCore, ortam: () => Ortam = simdikiOrt
       return json;
     },
     kayitZamani: () => ham.kayitZamani(),
-    metinKayitZamani: (text: string | null) => ham.metinKayitZamani(yaDaNull(text)),
+    metinKayitZamani: (text: string | Uint8Array | null) => ham.metinKayitZamani(utf8Baytlari(text)),
     yedekAdi: (simdiMs: number) => ham.yedekAdi(simdiMs),
     yedekYukle: (text: string) => ham.yedekYukle(metin(text), ortam()),
     aktif: () => ham.aktif(),

@@ -5,13 +5,13 @@ import { aracMenusuKur } from "./ekran/arac_menusu";
 import { arsivKur } from "./arsiv/arsiv";
 import { dosyaTablosuSifirla } from "./alim/dosya_tablosu";
 import { geriAlKur } from "./alim/geri_al";
-import { depoAc, vtOku, yerelOku } from "./kayit/depo";
+import { depoAc, yerelOku } from "./kayit/depo";
 import { drvOlustur } from "./drv";
 import { formEkraniCiz, formEkraniKapat } from "./ekran/form_ekrani";
 import { gelismisCiz } from "./ekran/gelismis";
 import { kartlariCiz } from "./ekran/kartlar";
-import { kayitServisiKur } from "./kayit/kayit_servisi";
-import { yuklemeyiTamamla } from "./kayit/yukleme";
+import { digerZamani, kayitServisiKur } from "./kayit/kayit_servisi";
+import { kaydiOku, yuklemeyiTamamla } from "./kayit/yukleme";
 import { kurumKutusu } from "./ekran/kurum";
 import { indirmeAdKuraliKoy, indirmeHalkasiEkle } from "./ortak/indir";
 import { DRV_BILGI_TOAST, msg } from "./ortak/mesaj";
@@ -58,11 +58,11 @@ async function basla(): Promise<void> {
     return false;
   });
   const depo = await depoAc();
-  // Reading each store, reading the record's light fields and the first
-  // drawing each take a task of their own, so none holds the page long.
-  const yerel = yerelOku();
-  const vt = await vtOku(depo.vt);
-  const hangisi = oturum.yuklemeyeBasla(vt, yerel);
+  // Taking the copies out of the stores (off the page's thread where it
+  // can), reading the record's light fields in slices and the first drawing
+  // each take tasks of their own, so none holds the page long.
+  const gorulen = digerZamani();
+  const hangisi = await kaydiOku(oturum, depo.vt, yerelOku());
   const temizlendi = oturum.kurumVarsayilanTemizle();
   await new Promise((resolve) => window.setTimeout(resolve, 0));
 
@@ -100,7 +100,7 @@ async function basla(): Promise<void> {
     },
   };
   // Another window's copy may have other forms: start again from the cards.
-  const servis = kayitServisiKur(oturum, depo, () => app.formlaraDon());
+  const servis = kayitServisiKur(oturum, depo, () => app.formlaraDon(), gorulen);
   if (temizlendi) servis.kaydet();
 
   sekmeleriKur((ad) => app.sekme(ad));

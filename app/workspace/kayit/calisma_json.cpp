@@ -145,14 +145,7 @@ void cevapParcalariniKur(Cevap& c, const Bekleyen& b, std::string_view metin, Pa
 // The stream: light fields become JSON values and the forms' templates
 // typed, while each reply's source and analysis are only located, to be
 // built by CevapParcalari::ilerle.
-struct Akis {
-  Reader r;
-  ParcaMetinleri* m;
-  std::vector<Bekleyen> bekleyenler;
-};
-
-Cevap cevapOku(Akis& a, Bekleyen& b) {
-  Reader& r = a.r;
+Cevap cevapOku(Reader& r, Bekleyen& b) {
   Cevap c;
   if (r.peek() != Token::begin_object) {
     c.alanlar = lib::json::read_value(r);
@@ -171,81 +164,6 @@ Cevap cevapOku(Akis& a, Bekleyen& b) {
     }
   }
   return c;
-}
-
-Yazi yaziOku(Akis& a, std::size_t yaziNo) {
-  Reader& r = a.r;
-  Yazi y;
-  if (r.peek() != Token::begin_object) {
-    y.alanlar = lib::json::read_value(r);
-    return y;
-  }
-  r.next();
-  const std::size_t onceki = a.bekleyenler.size();
-  Aralik tplKaynak, tpl;  // built at once: forms are few, and the repair needs them
-  for (Token t = r.next(); t != Token::end_object; t = r.next()) {
-    std::string ad(r.text());
-    Aralik* yer = ad == "tplKaynak" ? &tplKaynak : ad == "tpl" ? &tpl : nullptr;
-    if (ad == "cevaplar" && r.peek() == Token::begin_array) {
-      r.next();
-      y.cevaplar.clear();
-      a.bekleyenler.resize(onceki);  // a key given twice: the last wins
-      while (r.peek() != Token::end_array) {
-        Bekleyen b{yaziNo, y.cevaplar.size(), {}, {}};
-        y.cevaplar.push_back(cevapOku(a, b));
-        if (b.kaynak.var() || b.an.var()) a.bekleyenler.push_back(b);
-      }
-      r.next();
-      y.alanlar[ad] = Tree::array();
-    } else if (yer != nullptr && r.peek() == Token::begin_object) {
-      *yer = nesneAraligi(r);
-      y.alanlar[ad] = nullptr;
-    } else {
-      if (ad == "cevaplar") {
-        y.cevaplar.clear();
-        a.bekleyenler.resize(onceki);
-      }
-      if (yer != nullptr) *yer = Aralik{};
-      y.alanlar[ad] = lib::json::read_value(r);
-    }
-  }
-  parcalariKur(y.alanlar, "tplKaynak", y.tplKaynak, tplKaynak, "tpl", y.tpl, tpl, r.input(), a.m,
-               [&](const Kaynak& k) { return sablonSayfasi(y.alanlar, k); });
-  return y;
-}
-
-std::optional<KademeliOkuma> akistanOku(std::string_view metin, ParcaMetinleri* m) {
-  KademeliOkuma o;
-  Akis a{Reader(metin), m, {}};
-  Reader& r = a.r;
-  Calisma& c = o.calisma;
-  if (r.peek() != Token::begin_object) {
-    lib::json::read_value(r);
-    if (r.next() != Token::end) throw lib::Error("JSON metni okunamadı.");
-    return std::nullopt;
-  }
-  r.next();
-  for (Token t = r.next(); t != Token::end_object; t = r.next()) {
-    std::string ad(r.text());
-    if (ad == "yazilar" && r.peek() == Token::begin_array) {
-      r.next();
-      c.yazilar.clear();
-      a.bekleyenler.clear();
-      while (r.peek() != Token::end_array) c.yazilar.push_back(yaziOku(a, c.yazilar.size()));
-      r.next();
-      c.alanlar[ad] = Tree::array();
-    } else {
-      if (ad == "yazilar") {
-        c.yazilar.clear();
-        a.bekleyenler.clear();
-      }
-      c.alanlar[ad] = lib::json::read_value(r);
-    }
-  }
-  if (r.next() != Token::end) throw lib::Error("JSON metni okunamadı.");
-  if (!gecerli(c)) return std::nullopt;
-  o.parcalar = CevapParcalari(metin, m, std::move(a.bekleyenler));
-  return o;
 }
 
 // The slow way for a copy the stream refused: the whole document as JSON
@@ -376,12 +294,132 @@ bool CevapParcalari::ilerle(Calisma& calisma, std::size_t n) {
   return true;
 }
 
-std::optional<KademeliOkuma> calismaOkumayaBasla(std::string_view metin, ParcaMetinleri* metinler) {
+IlkAdimOkuyucu::IlkAdimOkuyucu(std::string_view metin, ParcaMetinleri* metinler)
+    : metin_(metin), metinler_(metinler), r_(metin) {}
+
+bool IlkAdimOkuyucu::ilerle(std::size_t bayt) {
+  const std::size_t bas = r_.offset();
   try {
-    return akistanOku(metin, metinler);
+    while (adim()) {
+      if (r_.offset() - bas >= bayt) return false;
+    }
   } catch (const lib::Error&) {
-    return agactanOku(lib::json::parse(metin));
+    // The slow way, in one go: such copies are odd and rare.
+    yer_ = Yer::bitti;
+    sonuc_ = agactanOku(lib::json::parse(metin_));
   }
+  return true;
+}
+
+bool IlkAdimOkuyucu::adim() {
+  switch (yer_) {
+    case Yer::bas:
+      if (r_.peek() != Token::begin_object) {
+        lib::json::read_value(r_);
+        if (r_.next() != Token::end) throw lib::Error("JSON metni okunamadı.");
+        yer_ = Yer::bitti;
+        return false;
+      }
+      r_.next();
+      yer_ = Yer::alanlar;
+      return true;
+    case Yer::alanlar: {
+      if (r_.next() == Token::end_object) {
+        bitir();
+        return false;
+      }
+      std::string ad(r_.text());
+      const bool liste = ad == "yazilar" && r_.peek() == Token::begin_array;
+      if (ad == "yazilar") {
+        calisma_.yazilar.clear();  // a key given twice: the last wins
+        bekleyenler_.clear();
+      }
+      if (liste) {
+        r_.next();
+        yer_ = Yer::yazilar;
+      } else {
+        calisma_.alanlar[ad] = lib::json::read_value(r_);
+      }
+      return true;
+    }
+    case Yer::yazilar:
+      if (listeSonu(calisma_.alanlar, "yazilar", Yer::alanlar)) return true;
+      if (r_.peek() != Token::begin_object) {
+        calisma_.yazilar.emplace_back().alanlar = lib::json::read_value(r_);
+        return true;
+      }
+      r_.next();
+      yazi_ = Yazi();
+      yaziBekleyen_ = bekleyenler_.size();
+      tplKaynak_ = tpl_ = Aralik{};
+      yer_ = Yer::yazi;
+      return true;
+    case Yer::yazi:
+      yaziAlani();
+      return true;
+    case Yer::cevaplar:
+      if (!listeSonu(yazi_.alanlar, "cevaplar", Yer::yazi)) {
+        Bekleyen b{calisma_.yazilar.size(), yazi_.cevaplar.size(), {}, {}};
+        yazi_.cevaplar.push_back(cevapOku(r_, b));
+        if (b.kaynak.var() || b.an.var()) bekleyenler_.push_back(b);
+      }
+      return true;
+    case Yer::bitti:
+      break;
+  }
+  return false;
+}
+
+// At the end of a list read item by item: its placeholder among the light
+// fields of the record holding it, and back to that record's fields.
+bool IlkAdimOkuyucu::listeSonu(Tree& alanlar, const char* ad, Yer sonra) {
+  if (r_.peek() != Token::end_array) return false;
+  r_.next();
+  alanlar[ad] = Tree::array();
+  yer_ = sonra;
+  return true;
+}
+
+// One field of the form being read, or its end.
+void IlkAdimOkuyucu::yaziAlani() {
+  if (r_.next() == Token::end_object) {
+    // Built at once: forms are few, and the repair needs them.
+    Yazi& y = yazi_;
+    parcalariKur(y.alanlar, "tplKaynak", y.tplKaynak, tplKaynak_, "tpl", y.tpl, tpl_, metin_, metinler_,
+                 [&](const Kaynak& k) { return sablonSayfasi(y.alanlar, k); });
+    calisma_.yazilar.push_back(std::move(yazi_));
+    yer_ = Yer::yazilar;
+    return;
+  }
+  std::string ad(r_.text());
+  Aralik* yer = ad == "tplKaynak" ? &tplKaynak_ : ad == "tpl" ? &tpl_ : nullptr;
+  if (ad == "cevaplar") {
+    yazi_.cevaplar.clear();  // a key given twice: the last wins
+    bekleyenler_.resize(yaziBekleyen_);
+  }
+  if (ad == "cevaplar" && r_.peek() == Token::begin_array) {
+    r_.next();
+    yer_ = Yer::cevaplar;
+  } else if (yer != nullptr && r_.peek() == Token::begin_object) {
+    *yer = nesneAraligi(r_);
+    yazi_.alanlar[ad] = nullptr;
+  } else {
+    if (yer != nullptr) *yer = Aralik{};
+    yazi_.alanlar[ad] = lib::json::read_value(r_);
+  }
+}
+
+void IlkAdimOkuyucu::bitir() {
+  yer_ = Yer::bitti;
+  if (r_.next() != Token::end) throw lib::Error("JSON metni okunamadı.");
+  if (!gecerli(calisma_)) return;
+  sonuc_ = KademeliOkuma{std::move(calisma_), CevapParcalari(metin_, metinler_, std::move(bekleyenler_))};
+}
+
+std::optional<KademeliOkuma> calismaOkumayaBasla(std::string_view metin, ParcaMetinleri* metinler) {
+  IlkAdimOkuyucu okuyucu(metin, metinler);
+  okuyucu.ilerle(SIZE_MAX);
+  return okuyucu.sonuc();
 }
 
 std::optional<Calisma> calismaOku(std::string_view metin, ParcaMetinleri* metinler) {

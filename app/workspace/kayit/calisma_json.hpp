@@ -9,6 +9,7 @@
 
 #include "app/workspace/kayit/calisma.hpp"
 #include "app/workspace/kayit/parca_metinleri.hpp"
+#include "lib/json/reader.hpp"
 
 namespace drv {
 
@@ -62,8 +63,47 @@ struct KademeliOkuma {
   CevapParcalari parcalar;
 };
 
-// The first step over a stored copy or a backup, as calismaOku reads it.
-// `metin` must outlive the reading (or be handed over with metniSakla).
+// The first step itself taken in slices, so that a page stays free while
+// a large stored copy's light fields are read: each `ilerle` reads on for
+// about `bayt` more bytes of the text, a whole reply at the least; the
+// record is whole only once it gives true. `metin` must outlive the reader
+// (or be handed over to the result's parts with metniSakla).
+class IlkAdimOkuyucu {
+ public:
+  explicit IlkAdimOkuyucu(std::string_view metin, ParcaMetinleri* metinler = nullptr);
+
+  // True when the first step is done (then `sonuc`). Text that is not JSON
+  // is lib::Error, at whichever slice finds it.
+  bool ilerle(std::size_t bayt);
+  // The reading, or nothing when the text is not a workspace; once, after
+  // `ilerle` gave true.
+  std::optional<KademeliOkuma> sonuc() { return std::move(sonuc_); }
+
+ private:
+  enum class Yer : unsigned char { bas, alanlar, yazilar, yazi, cevaplar, bitti };
+  // One small piece of the reading; false once the text is read.
+  bool adim();
+  bool listeSonu(lib::json::Tree& alanlar, const char* ad, Yer sonra);
+  void yaziAlani();
+  void bitir();
+
+  std::string_view metin_;
+  ParcaMetinleri* metinler_;
+  lib::json::Reader r_;
+  Yer yer_ = Yer::bas;
+  Calisma calisma_;
+  std::vector<CevapParcalari::Bekleyen> bekleyenler_;
+  // The form being read: its record, where its replies' parts began in
+  // `bekleyenler_`, and where its template's parts lie.
+  Yazi yazi_;
+  std::size_t yaziBekleyen_ = 0;
+  CevapParcalari::Aralik tplKaynak_, tpl_;
+  std::optional<KademeliOkuma> sonuc_;
+};
+
+// The first step over a stored copy or a backup at once, as calismaOku
+// reads it. `metin` must outlive the reading (or be handed over with
+// metniSakla).
 std::optional<KademeliOkuma> calismaOkumayaBasla(std::string_view metin, ParcaMetinleri* metinler = nullptr);
 
 // Reads a stored copy or a backup. Text that is not JSON is lib::Error; a

@@ -13,39 +13,68 @@ namespace drv {
 
 using lib::json::Tree;
 
-namespace {
-
-std::optional<SecilenKopya> gecerliKopya(Depo depo, std::optional<std::string>& metin, ParcaMetinleri* metinler) {
-  if (!metin) return std::nullopt;
-  // Kept apart, where the reading's views of it stay put.
-  auto sahip = std::make_shared<const std::string>(std::move(*metin));
-  metin.reset();
-  try {
-    auto okuma = calismaOkumayaBasla(*sahip, metinler);
-    if (!okuma) return std::nullopt;
-    okuma->parcalar.metniSakla(std::move(sahip));
-    return SecilenKopya{depo, std::move(okuma->calisma), std::move(okuma->parcalar)};
-  } catch (const lib::Error&) {
-    return std::nullopt;
+KopyaSecici::KopyaSecici(std::optional<std::string> veritabani, std::optional<std::string> yerel,
+                         ParcaMetinleri* metinler)
+    : metinler_(metinler) {
+  const auto aday = [](Depo d, std::optional<std::string>& m) {
+    return Aday{d, std::make_shared<const std::string>(std::move(*m)), std::nullopt, std::nullopt};
+  };
+  if (veritabani && yerel) {
+    const auto vtZaman = sondakiKayitZamani(*veritabani);
+    const auto lsZaman = sondakiKayitZamani(*yerel);
+    ikisiDe_ = !vtZaman || !lsZaman;
+    const bool yerelOnce = !ikisiDe_ && *lsZaman > *vtZaman;
+    adaylar_.push_back(yerelOnce ? aday(Depo::yerel, yerel) : aday(Depo::veritabani, veritabani));
+    adaylar_.push_back(yerelOnce ? aday(Depo::veritabani, veritabani) : aday(Depo::yerel, yerel));
+  } else if (veritabani) {
+    adaylar_.push_back(aday(Depo::veritabani, veritabani));
+  } else if (yerel) {
+    adaylar_.push_back(aday(Depo::yerel, yerel));
   }
 }
 
-}  // namespace
+bool KopyaSecici::ilerle(std::size_t bayt) {
+  if (sira_ == adaylar_.size()) return true;
+  Aday& a = adaylar_[sira_];
+  if (!a.okuyucu) a.okuyucu.emplace(*a.metin, metinler_);
+  try {
+    if (!a.okuyucu->ilerle(bayt)) return false;
+    a.okuma = a.okuyucu->sonuc();
+  } catch (const lib::Error&) {
+    a.okuma.reset();  // not JSON: never chosen
+  }
+  a.okuyucu.reset();
+  ++sira_;
+  // The newer copy read as a workspace, or every copy read.
+  if ((!ikisiDe_ && a.okuma) || sira_ == adaylar_.size()) {
+    sec();
+    return true;
+  }
+  return false;
+}
+
+// Of the copies read as workspaces, the newer; the one read first on a tie
+// (the database's, when both were read).
+void KopyaSecici::sec() {
+  Aday* secilen = nullptr;
+  for (Aday& a : adaylar_) {
+    if (!a.okuma) continue;
+    if (secilen == nullptr || kayitZamani(a.okuma->calisma) > kayitZamani(secilen->okuma->calisma)) secilen = &a;
+  }
+  if (secilen != nullptr) {
+    secilen->okuma->parcalar.metniSakla(secilen->metin);
+    sonuc_ = SecilenKopya{secilen->depo, std::move(secilen->okuma->calisma), std::move(secilen->okuma->parcalar)};
+  }
+  adaylar_.clear();
+  sira_ = 0;
+}
 
 std::optional<SecilenKopya> kopyaSec(std::optional<std::string> veritabani, std::optional<std::string> yerel,
                                      ParcaMetinleri* metinler) {
-  // Each copy's time is read without building it (and not at all when it
-  // is the only one); only the newer is built, and the other only when the
-  // newer is not a workspace.
-  const bool ikisi = veritabani && yerel;
-  const double vtZaman = ikisi ? metinKayitZamani(*veritabani) : 0;
-  const double lsZaman = ikisi ? metinKayitZamani(*yerel) : 0;
-  const bool yerelOnce = ikisi ? lsZaman > vtZaman : yerel.has_value();
-  const Depo sira[2] = {yerelOnce ? Depo::yerel : Depo::veritabani, yerelOnce ? Depo::veritabani : Depo::yerel};
-  for (const Depo d : sira) {
-    if (auto c = gecerliKopya(d, d == Depo::veritabani ? veritabani : yerel, metinler)) return c;
+  KopyaSecici secici(std::move(veritabani), std::move(yerel), metinler);
+  while (!secici.ilerle(SIZE_MAX)) {
   }
-  return std::nullopt;
+  return secici.sonuc();
 }
 
 bool kurumVarsayilanTemizle(Calisma& calisma) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/metin/ortam.hpp"
 #include "app/workspace/kayit/calisma.hpp"
@@ -31,6 +33,37 @@ struct SecilenKopya {
 };
 std::optional<SecilenKopya> kopyaSec(std::optional<std::string> veritabani, std::optional<std::string> yerel,
                                      ParcaMetinleri* metinler = nullptr);
+
+// The same choice in slices, for a page that must stay free: each `ilerle`
+// reads on for about `bayt` bytes (see IlkAdimOkuyucu). The copies' times
+// are first looked for at their texts' ends, where every save puts them;
+// then only the newer is read, and the other only when the newer is not a
+// workspace. When a time is not there, both copies are read and compared.
+class KopyaSecici {
+ public:
+  KopyaSecici(std::optional<std::string> veritabani, std::optional<std::string> yerel,
+              ParcaMetinleri* metinler = nullptr);
+
+  // True when the choice is made (then `sonuc`).
+  bool ilerle(std::size_t bayt);
+  std::optional<SecilenKopya> sonuc() { return std::move(sonuc_); }
+
+ private:
+  struct Aday {
+    Depo depo;
+    // Kept apart, where the reading's views of it stay put.
+    std::shared_ptr<const std::string> metin;
+    std::optional<IlkAdimOkuyucu> okuyucu;
+    std::optional<KademeliOkuma> okuma;
+  };
+  void sec();
+
+  std::vector<Aday> adaylar_;  // in the order to read them
+  bool ikisiDe_ = false;       // both are read, then compared
+  std::size_t sira_ = 0;
+  ParcaMetinleri* metinler_;
+  std::optional<SecilenKopya> sonuc_;
+};
 
 // Removes an institution record whose name is a placeholder of a sample
 // ("Örnek Kurum" and the like), once: marks the record so it never runs

@@ -40,4 +40,38 @@ double metinKayitZamani(std::string_view metin) {
   }
 }
 
+std::optional<double> sondakiKayitZamani(std::string_view metin) {
+  using Token = lib::json::Reader::Token;
+  constexpr std::string_view bosluk = " \t\r\n";
+  constexpr auto yok = std::string_view::npos;
+  // Back from the closing brace: the number, the colon, the key, and what
+  // stands before the key's opening quote. A comma or brace there means
+  // that quote is not escaped, so the key is the whole string.
+  const auto onceki = [&](std::size_t i) { return i == 0 || i == yok ? yok : metin.find_last_not_of(bosluk, i - 1); };
+  const std::size_t kapanis = metin.find_last_not_of(bosluk);
+  if (kapanis == yok || metin[kapanis] != '}') return std::nullopt;
+  const std::size_t sayiSonu = onceki(kapanis);
+  if (sayiSonu == yok) return std::nullopt;
+  const std::size_t sayiOncesi = metin.find_last_not_of("0123456789+-.eE", sayiSonu);
+  if (sayiOncesi == yok || sayiOncesi == sayiSonu) return std::nullopt;
+  const std::size_t iki = metin.find_last_not_of(bosluk, sayiOncesi);
+  if (iki == yok || metin[iki] != ':') return std::nullopt;
+  const std::size_t anahtarSonu = onceki(iki);
+  const std::string anahtar = std::string("\"").append(alan).append("\"");
+  if (anahtarSonu == yok || anahtarSonu + 1 < anahtar.size()) return std::nullopt;
+  const std::size_t anahtarBasi = anahtarSonu + 1 - anahtar.size();
+  if (metin.substr(anahtarBasi, anahtar.size()) != anahtar) return std::nullopt;
+  const std::size_t ayirac = onceki(anahtarBasi);
+  if (ayirac == yok || (metin[ayirac] != ',' && metin[ayirac] != '{')) return std::nullopt;
+  try {
+    lib::json::Reader r(metin.substr(sayiOncesi + 1, sayiSonu - sayiOncesi));
+    if (r.next() != Token::number) return std::nullopt;
+    const double zaman = r.number();
+    if (r.next() != Token::end) return std::nullopt;
+    return zaman;
+  } catch (const lib::Error&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace drv

@@ -195,6 +195,31 @@ TEST(CalismaJson, ReadingInStepsGivesTheWholeReading) {
   EXPECT_EQ(calismaJson(adim), metin);
   EXPECT_EQ(calismaJson(butun), metin);
   EXPECT_EQ(calismaJson(adim, &adimMetinler), calismaJson(butun, &butunMetinler));
+
+  // The first step itself in slices of a few bytes: a reply at the least
+  // each, the same record in the end.
+  IlkAdimOkuyucu okuyucu(metin);
+  int dilimler = 1;
+  while (!okuyucu.ilerle(1)) ++dilimler;
+  EXPECT_GT(dilimler, 8);
+  auto dilimli = okuyucu.sonuc();
+  ASSERT_TRUE(dilimli);
+  dilimli->parcalar.ilerle(dilimli->calisma, SIZE_MAX);
+  EXPECT_EQ(calismaJson(dilimli->calisma), metin);
+}
+
+TEST(CalismaJson, ReadingInSlicesFailsAndRefusesAsTheWholeReading) {
+  const auto dilimle = [](std::string_view m) {
+    IlkAdimOkuyucu o(m);
+    while (!o.ilerle(1)) {
+    }
+    return o.sonuc().has_value();
+  };
+  EXPECT_TRUE(dilimle(R"({"okullar":[],"yazilar":[{"cevaplar":[{"kaynak":{}},{"an":1}]}]})"));
+  EXPECT_FALSE(dilimle(R"({"okullar":[],"yazilar":[]})"));
+  EXPECT_FALSE(dilimle(R"([{"okullar":[],"yazilar":[{}]}])"));
+  EXPECT_THROW(dilimle(R"({"okullar":[],"yazilar":[{"cevaplar":[{},{]}]})"), lib::Error);
+  EXPECT_THROW(dilimle(R"({"okullar":[],"yazilar":[{}]} x)"), lib::Error);
 }
 
 TEST(CalismaJson, TheFreshWorkspaceHasEveryDefault) {

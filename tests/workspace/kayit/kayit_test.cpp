@@ -48,6 +48,13 @@ TEST(Calisma, TheNewerValidCopyIsLoaded) {
       {belge(100), belge(900, "[]"), Depo::veritabani},
       {"{bozuk", belge(1), Depo::yerel},
       {"{bozuk", std::nullopt, std::nullopt},
+      // A time not at the text's end (as a restored backup may hold it):
+      // both copies are read and their times compared.
+      {R"({"kayitZamani":300,"okullar":[],"yazilar":[{}]})", belge(200), Depo::veritabani},
+      {R"({"kayitZamani":100,"okullar":[],"yazilar":[{}]})", belge(200), Depo::yerel},
+      {belge(200), R"({"kayitZamani":200,"okullar":[],"yazilar":[{}]})", Depo::veritabani},
+      // A broken copy whose end claims a later time still loses.
+      {belge(5), R"({"okullar":[],"yazilar":[{}],"x":[1,}],"kayitZamani":900})", Depo::veritabani},
       {std::nullopt, std::nullopt, std::nullopt},
   };
   for (const Durum& d : durumlar) {

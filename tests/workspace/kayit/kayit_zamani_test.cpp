@@ -31,12 +31,39 @@ TEST(KayitZamani, ReadsTheTopLevelFieldOfAStoredText) {
   for (const Durum& d : durumlar) EXPECT_EQ(metinKayitZamani(d.metin), d.zaman) << d.metin;
 }
 
+TEST(KayitZamani, TheTimeAtTheTextsEndAgreesWithTheWholeReading) {
+  const char* bulunan[] = {
+      R"({"okullar":[],"yazilar":[{}],"kayitZamani":1765780985123})",
+      "{\"kayitZamani\" :\n 5 } \n",
+      R"({"kayitZamani":1,"kayitZamani":-2.5e3})",
+      R"({"a":"x,\"","kayitZamani":7})",
+  };
+  for (const char* m : bulunan) EXPECT_EQ(sondakiKayitZamani(m), metinKayitZamani(m)) << m;
+  // Not the top-level object's last member with a number: the whole text must be read.
+  const char* bulunmayan[] = {
+      R"({"kayitZamani":200,"yazilar":[]})",
+      R"({"a":{"kayitZamani":5}})",
+      R"({"a":"x\"kayitZamani":5})",
+      R"({"akayitZamani":5})",
+      R"({"kayitZamani":true})",
+      R"({"kayitZamani":"5"})",
+      R"({"kayitZamani":-})",
+      R"(["kayitZamani",5])",
+      R"({"kayitZamani":5)",
+      "}",
+      "",
+  };
+  for (const char* m : bulunmayan) EXPECT_FALSE(sondakiKayitZamani(m)) << m;
+}
+
 TEST(KayitZamani, StoredTimeTravelsWithTheRecord) {
   Calisma c = yeniCalisma(Ortam{});
   EXPECT_EQ(kayitZamani(c), 0);
   kayitZamaniKoy(c, 1765780985000);
   EXPECT_EQ(kayitZamani(c), 1765780985000);
   EXPECT_EQ(metinKayitZamani(calismaJson(c)), 1765780985000);
+  // A save puts a new field last, where the cheap look finds it.
+  EXPECT_EQ(sondakiKayitZamani(calismaJson(c)), 1765780985000);
   kayitZamaniKoy(c, std::nan(""));
   EXPECT_EQ(kayitZamani(c), 0);
 }

@@ -3,8 +3,8 @@
 // the two copies is newer.
 
 const VT_ADI = "drv";
-const DEPO = "st";
-const ANAHTAR = "durum";
+export const DEPO = "st";
+export const ANAHTAR = "durum";
 export const YEREL_ANAHTAR = "drv_durum";
 const ACMA_SINIRI = 2000;
 

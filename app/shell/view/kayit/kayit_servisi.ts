@@ -2,8 +2,9 @@
 // line `kayit`; and the guard that keeps two windows of the same origin from
 // silently overwriting each other's newer save.
 import type { CalismaOturumu } from "../drv";
-import { depoYaz, vtOku, yerelOku, type Depo } from "./depo";
-import { yuklemeyiTamamla } from "./yukleme";
+import { depoYaz, yerelOku, type Depo } from "./depo";
+import { kopyalariAl } from "./kopyalar";
+import { kaydiOku, yuklemeyiTamamla } from "./yukleme";
 import { dugme, el } from "../ortak/dom";
 import { msg } from "../ortak/mesaj";
 
@@ -23,7 +24,8 @@ export interface KayitServisi {
   simdiKaydet(): string;
 }
 
-function digerZamani(): number {
+/** The save time of the last write by any window. */
+export function digerZamani(): number {
   try {
     return Number(localStorage.getItem(ZAMAN_ANAHTARI)) || 0;
   } catch {
@@ -39,13 +41,26 @@ function zamaniYaz(zaman: number): void {
   }
 }
 
-export function kayitServisiKur(oturum: CalismaOturumu, depo: Depo, yenile: () => void): KayitServisi {
+/**
+ * `gorulen`: the last write's time as read before the stores were, so that
+ * a save another window made while they were being read in counts as
+ * unseen.
+ */
+export function kayitServisiKur(
+  oturum: CalismaOturumu,
+  depo: Depo,
+  yenile: () => void,
+  gorulen = digerZamani(),
+): KayitServisi {
   const durum = document.getElementById("kayit");
   let vt = depo.vt;
   // Everything saved up to this time has been seen by this window.
-  let bilinen = Math.max(oturum.kayitZamani(), digerZamani());
+  let bilinen = Math.max(oturum.kayitZamani(), gorulen);
   let zamanlayici: number | undefined;
   let catismada = false;
+  // A stored copy is being read in to replace this window's record: this
+  // record must not be written over it meanwhile.
+  let okunuyor = false;
 
   function durumYaz(text: string, ...ekler: Node[]): void {
     durum?.replaceChildren(el("span", text), ...ekler);
@@ -71,6 +86,11 @@ export function kayitServisiKur(oturum: CalismaOturumu, depo: Depo, yenile: () =
     window.clearTimeout(zamanlayici);
     zamanlayici = undefined;
     if (catismada) return null;
+    if (okunuyor) {
+      // Saved once the copy is in; leaving the page leaves the stores as they are.
+      if (!hemen) kaydet();
+      return null;
+    }
     if (digerZamani() > bilinen) {
       catisma(CATISMA, () => depodanYukle(), zorla);
       return null;
@@ -89,9 +109,17 @@ export function kayitServisiKur(oturum: CalismaOturumu, depo: Depo, yenile: () =
   }
 
   async function depodanYukle(yalnizVt = false): Promise<void> {
-    const hangisi = oturum.yuklemeyeBasla(await vtOku(vt), yalnizVt ? null : yerelOku());
+    okunuyor = true;
+    // Reading takes a while: a save made meanwhile must stay unseen.
+    const gorulenZaman = digerZamani();
+    let hangisi: "veritabani" | "yerel" | null;
+    try {
+      hangisi = await kaydiOku(oturum, vt, yalnizVt ? null : yerelOku());
+    } finally {
+      okunuyor = false;
+    }
     catismada = false;
-    bilinen = Math.max(oturum.kayitZamani(), digerZamani());
+    bilinen = Math.max(oturum.kayitZamani(), gorulenZaman);
     yenile();
     durumYaz("");
     await yuklemeyiTamamla(oturum);
@@ -130,8 +158,8 @@ export function kayitServisiKur(oturum: CalismaOturumu, depo: Depo, yenile: () =
   const yuklenen = oturum.kayitZamani();
   void depo.gecAcilan?.then(async (gec) => {
     if (!gec) return;
-    const metin = await vtOku(gec);
-    if (oturum.metinKayitZamani(metin) <= yuklenen) {
+    const { veritabani } = await kopyalariAl(gec, null);
+    if (oturum.metinKayitZamani(veritabani) <= yuklenen) {
       vt = gec;
       if (bilinen > yuklenen) kaydet();
       return;
