@@ -154,3 +154,25 @@ test("birlestir --cikti-turu tablo gives the combined workbook instead of the te
   assert.ok(tablo, "a sheet ends with the TOTAL row");
   assert.equal(tablo.aoa.filter((r) => typeof r[3] === "number" && r[0] !== "TOPLAM").length, 13);
 });
+
+test("birlestir writes a three-sheet blank form sheet by sheet, each class from its namesake", () => {
+  const klasor = mkdtempSync(join(tmpdir(), "lorvek-sablon-sinif-"));
+  const cevaplar = join(klasor, "cevaplar");
+  mkdirSync(cevaplar);
+  for (const o of ["ataturk", "gazi"]) copyFileSync(join(fikstur, `sinif_cevap_${o}.xlsx`), join(cevaplar, `${o}.xlsx`));
+  const cikti = join(klasor, "cikti.xlsx");
+  const sonuc = calistir(cli, ["birlestir", "--sablon", join(fikstur, "sinif_sablon.xlsx"), "--cikti", cikti, cevaplar]);
+  assert.equal(sonuc.status, 0, sonuc.stderr);
+  assert.match(sonuc.stdout, /Her sayfa şablonun kendi sayfasına yazıldı – 5-A: 5, 5-B: 7, 5-C: 9 satır/);
+  const lo = calistir("soffice", ["--headless", `-env:UserInstallation=file://${klasor}/lo`, "--convert-to",
+    "csv:Text - txt - csv (StarCalc):44,34,UTF8,1,,0,false,true,false,false,false,-1", "--outdir", klasor, cikti]);
+  assert.equal(lo.status, 0, lo.stderr);
+  for (const [sinif, adet] of [["5-A", 5], ["5-B", 7], ["5-C", 9]]) {
+    const csv = readFileSync(join(klasor, `cikti-${sinif}.csv`), "utf8");
+    const adlar = csv.split("\n").map((s) => s.split(",")[1]).filter((a) => a?.includes("Öğrenci"));
+    assert.equal(adlar.length, adet, `${sinif}: ${csv}`);
+    assert.ok(adlar.every((a) => a.includes(` ${sinif} `)), `${sinif} holds only its own class: ${adlar}`);
+    const toplam = csv.split("\n").find((s) => s.startsWith("TOPLAM"));
+    assert.ok(Number(toplam.split(",")[2]) > 0, `${sinif}: ${toplam}`);
+  }
+});

@@ -6,6 +6,7 @@
 #include "app/okuma/gelen_ad.hpp"
 #include "app/sablon/sablon_xlsx.hpp"
 #include "app/sablon/sablona_yaz.hpp"
+#include "app/workspace/indirme/excel_zinciri.hpp"
 #include "app/workspace/indirme/indir.hpp"
 #include "app/workspace/indirme/sablon_verisi.hpp"
 #include "lib/error.hpp"
@@ -13,23 +14,44 @@
 
 namespace drv {
 
-namespace {
+namespace excel_zinciri {
 
-// What one download carries through the chain.
-struct IndirmeBaglami {
-  const Calisma& calisma;
-  const Yazi& yazi;
-  std::vector<std::string> gunluk;
-};
-
-using Isleyici = std::optional<ExcelIndirmesi> (*)(IndirmeBaglami&);
-
-bool sablonCiktisi(const Yazi& yazi) {
+std::optional<SablonKitabi> yazilacakSablon(const Yazi& yazi) {
   const auto cikti = yazi.alanlar.find("cikti");
   const std::string_view secenek =
       cikti == yazi.alanlar.end() ? std::string_view() : std::string_view(metinAlani(*cikti, "excel"));
-  return excelModu(secenek, yazi.tplKaynak.get()) == ExcelModu::sablon;
+  if (excelModu(secenek, yazi.tplKaynak.get()) != ExcelModu::sablon) return std::nullopt;
+  const std::string& ad = metinAlani(yazi.alanlar, "tplHamAd");
+  const bool eski = sonuylaBiter(ad, ".xls") || sonuylaBiter(ad, ".ods");
+  if (!eski && !sonuylaBiter(ad, ".xlsx") && !sonuylaBiter(ad, ".xlsm")) return std::nullopt;
+  return SablonKitabi{ad, eski};
 }
+
+HazirSablon sablonHazirla(const Yazi& yazi, const SablonKitabi& sablon, std::span<const SablonSayfasi> sayfalar) {
+  HazirSablon h{lib::text::base64_decode(metinAlani(yazi.alanlar, "tplHam")), {}};
+  if (!sablon.eski) return h;
+  // A legacy template is written as the .xlsx it converts to, its cells at
+  // their own addresses.
+  XlsxSablon xlsx = sablonXlsx(h.bayt, sablon.ad, sayfalar);
+  return {std::move(xlsx.paket), std::move(xlsx.konum)};
+}
+
+ExcelIndirmesi sablonDosyasi(const IndirmeBaglami& b, std::vector<std::uint8_t> bayt, bool makrolu,
+                             std::string mesaj) {
+  std::string ad = asciiAd(birlesikExcelAdi(dosyaAdi(metinAlani(b.yazi.alanlar, "konu"))));
+  // A workbook with macros must keep them and the extension that allows them.
+  if (makrolu && ad.ends_with(".xlsx")) ad.back() = 'm';
+  if (const std::string not_ = kurumsuzNotu(b.calisma, b.yazi); !not_.empty()) mesaj += " " + not_;
+  return {{std::move(ad), std::move(bayt)}, ExcelYazan::sablon, std::move(mesaj), {}};
+}
+
+}  // namespace excel_zinciri
+
+namespace {
+
+using namespace excel_zinciri;
+
+using Isleyici = std::optional<ExcelIndirmesi> (*)(IndirmeBaglami&);
 
 // Nothing merged yet: no reply is approved.
 std::optional<ExcelIndirmesi> birlesecekYok(IndirmeBaglami& b) {
@@ -42,10 +64,8 @@ std::optional<ExcelIndirmesi> birlesecekYok(IndirmeBaglami& b) {
 
 // The user's own blank-form workbook with the merged rows in its data rows.
 std::optional<ExcelIndirmesi> tekSayfa(IndirmeBaglami& b) {
-  if (!sablonCiktisi(b.yazi)) return std::nullopt;
-  const std::string& sablonAdi = metinAlani(b.yazi.alanlar, "tplHamAd");
-  const bool eski = sonuylaBiter(sablonAdi, ".xls") || sonuylaBiter(sablonAdi, ".ods");
-  if (!eski && !sonuylaBiter(sablonAdi, ".xlsx") && !sonuylaBiter(sablonAdi, ".xlsm")) return std::nullopt;
+  const std::optional<SablonKitabi> sablon = yazilacakSablon(b.yazi);
+  if (!sablon) return std::nullopt;
   std::optional<SablonVerisi> veri = sablonVerisi(b.calisma, b.yazi);
   if (!veri) return std::nullopt;
   if (veri->satirlar.empty()) throw lib::Error(std::string(BIRLESECEK_SATIR_YOK));
@@ -56,14 +76,10 @@ std::optional<ExcelIndirmesi> tekSayfa(IndirmeBaglami& b) {
     yazma.ilkSut = veri->ilkSut;
     yazma.veri = veri->satirlar;
     yazma.siraSut = veri->siraSut;
-    std::vector<std::uint8_t> sablon = lib::text::base64_decode(metinAlani(b.yazi.alanlar, "tplHam"));
-    if (eski) {
-      // A legacy template is written as the .xlsx it converts to, its cells
-      // at their own addresses.
-      const SablonSayfasi istenen{veri->sayfa, b.yazi.tpl.get()};
-      XlsxSablon xlsx = sablonXlsx(sablon, sablonAdi, {&istenen, 1});
-      sablon = std::move(xlsx.paket);
-      yazma.sayfa = xlsx.konum.front();
+    const SablonSayfasi istenen{veri->sayfa, b.yazi.tpl.get()};
+    HazirSablon hazir = sablonHazirla(b.yazi, *sablon, {&istenen, 1});
+    if (sablon->eski) {
+      yazma.sayfa = hazir.konum.front();
       // The legacy readers give formulas as their cached results: a ratio's
       // 0 in every empty row would make the rows look taken and the TOTAL
       // row would keep its old 0. The data rows are emptied and the TOTAL
@@ -71,16 +87,9 @@ std::optional<ExcelIndirmesi> tekSayfa(IndirmeBaglami& b) {
       yazma.secenek.temizle = true;
     }
     SablonYazmaRaporu rapor;
-    std::vector<std::uint8_t> bayt = sablonaYaz(std::move(sablon), yazma, &rapor);
-    std::string ad = asciiAd(birlesikExcelAdi(dosyaAdi(metinAlani(b.yazi.alanlar, "konu"))));
-    // A workbook with macros must keep them and the extension that allows them.
-    if (rapor.makrolu && ad.ends_with(".xlsx")) ad.back() = 'm';
-    const std::string not_ = kurumsuzNotu(b.calisma, b.yazi);
-    ExcelIndirmesi sonuc{{std::move(ad), std::move(bayt)}, ExcelYazan::sablon,
-                         std::to_string(veri->satirlar.size()) + std::string(SABLONA_YAZILDI) +
-                             (not_.empty() ? "" : " " + not_),
-                         {}};
-    return sonuc;
+    std::vector<std::uint8_t> bayt = sablonaYaz(std::move(hazir.bayt), yazma, &rapor);
+    return sablonDosyasi(b, std::move(bayt), rapor.makrolu,
+                         std::to_string(veri->satirlar.size()) + std::string(SABLONA_YAZILDI));
   } catch (const std::exception& e) {
     b.gunluk.push_back(std::string(SABLONA_YAZILAMADI) + e.what());
     return std::nullopt;
@@ -96,7 +105,7 @@ std::optional<ExcelIndirmesi> birlesik(IndirmeBaglami& b) {
 }
 
 // In the order they are asked; writers of other shapes join here.
-constexpr Isleyici ZINCIR[] = {birlesecekYok, tekSayfa, birlesik};
+constexpr Isleyici ZINCIR[] = {birlesecekYok, cokSayfa, tekSayfa, birlesik};
 
 }  // namespace
 

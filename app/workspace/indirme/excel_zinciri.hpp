@@ -1,0 +1,48 @@
+#pragma once
+
+// The workbook download chain's shared parts, for its handlers only.
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/sablon/sablon_xlsx.hpp"
+#include "app/workspace/indirme/excel_indir.hpp"
+
+namespace drv::excel_zinciri {
+
+// What one download carries through the chain.
+struct IndirmeBaglami {
+  const Calisma& calisma;
+  const Yazi& yazi;
+  std::vector<std::string> gunluk;
+};
+
+// The stored blank form when the download writes into it: output
+// "Şablon başlığıyla" and a workbook file (.xlsx, .xlsm, or a legacy .xls
+// or .ods to convert).
+struct SablonKitabi {
+  std::string ad;
+  bool eski = false;
+};
+std::optional<SablonKitabi> yazilacakSablon(const Yazi& yazi);
+
+// The blank form's bytes ready to write: a legacy one converted, with the
+// given sheets' positions in the converted package (`konum`).
+struct HazirSablon {
+  std::vector<std::uint8_t> bayt;
+  std::vector<std::size_t> konum;
+};
+HazirSablon sablonHazirla(const Yazi& yazi, const SablonKitabi& sablon, std::span<const SablonSayfasi> sayfalar);
+
+// The written workbook as the download hands it out, under the form's
+// name (.xlsm when it keeps macros), with the message and the remark on
+// replies left out for want of a sender.
+ExcelIndirmesi sablonDosyasi(const IndirmeBaglami& b, std::vector<std::uint8_t> bayt, bool makrolu,
+                             std::string mesaj);
+
+// Several sheets of one layout, each written with its own replies; passes
+// on (nothing) when the form has no page plan.
+std::optional<ExcelIndirmesi> cokSayfa(IndirmeBaglami& b);
+
+}  // namespace drv::excel_zinciri
