@@ -176,3 +176,28 @@ test("birlestir writes a three-sheet blank form sheet by sheet, each class from 
     assert.ok(Number(toplam.split(",")[2]) > 0, `${sinif}: ${toplam}`);
   }
 });
+
+test("birlestir repeats a pre-filled survey block per school, each with its answers and name, and totals the blocks", () => {
+  const klasor = mkdtempSync(join(tmpdir(), "lorvek-sablon-soru-"));
+  const cevaplar = join(klasor, "cevaplar");
+  mkdirSync(cevaplar);
+  for (const o of ["ataturk", "gazi", "fatih"]) copyFileSync(join(fikstur, `soru_cevap_${o}.xlsx`), join(cevaplar, `${o}.xlsx`));
+  const cikti = join(klasor, "cikti.xlsx");
+  const sonuc = calistir(cli, ["birlestir", "--sablon", join(fikstur, "soru_sablon.xlsx"), "--cikti", cikti, cevaplar]);
+  assert.equal(sonuc.status, 0, sonuc.stderr);
+  assert.match(sonuc.stdout, /^Excel: boş formun kendisine yazıldı\. 36 satır/m);
+  const lo = calistir("soffice", ["--headless", `-env:UserInstallation=file://${klasor}/lo`, "--convert-to",
+    "csv:Text - txt - csv (StarCalc):44,34,UTF8,1,,0,false,true,false,false,false,-1", "--outdir", klasor, cikti]);
+  assert.equal(lo.status, 0, lo.stderr);
+  const satirlar = readFileSync(join(klasor, "cikti.csv"), "utf8").split("\n").map((s) => s.split(","));
+  // Three blocks of title, name, header and the twelve questions.
+  const adlar = satirlar.filter((r) => r[0].startsWith("Okul Adı: ")).map((r) => r[0]);
+  assert.deepEqual(adlar.sort(), ["Okul Adı: Atatürk İlkokulu", "Okul Adı: Fatih Lisesi", "Okul Adı: Gazi Ortaokulu"]);
+  assert.equal(satirlar.filter((r) => r[1] === "Okulda kütüphane var mı?").length, 3);
+  assert.equal(satirlar.filter((r) => r[0] === "S.NO").length, 3);
+  // GENEL TOPLAM sums every block's row totals of the last question.
+  const genel = satirlar.find((r) => r[0] === "GENEL TOPLAM");
+  assert.ok(genel, satirlar.map((r) => r[0]).join("|"));
+  const sonSoru = satirlar.filter((r) => r[1] === "Okul bahçesi yeterli mi?").map((r) => Number(r[4]));
+  assert.equal(Number(genel[4]), sonSoru.reduce((a, b) => a + b, 0));
+});

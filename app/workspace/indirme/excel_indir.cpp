@@ -76,6 +76,7 @@ std::optional<ExcelIndirmesi> tekSayfa(IndirmeBaglami& b) {
     yazma.ilkSut = veri->ilkSut;
     yazma.veri = veri->satirlar;
     yazma.siraSut = veri->siraSut;
+    yazma.blok = veri->blok ? &*veri->blok : nullptr;
     const SablonSayfasi istenen{veri->sayfa, b.yazi.tpl.get()};
     HazirSablon hazir = sablonHazirla(b.yazi, *sablon, {&istenen, 1});
     if (sablon->eski) {

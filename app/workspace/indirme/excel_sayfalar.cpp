@@ -100,6 +100,7 @@ std::optional<ExcelIndirmesi> cokSayfa(IndirmeBaglami& b) {
       yazma.ilkSut = kaynak.kokSutun;
       yazma.veri = s.veri->satirlar;
       yazma.siraSut = s.veri->siraSut;
+      yazma.blok = s.veri->blok ? &*s.veri->blok : nullptr;
       yazma.secenek.temizle = sablon->eski;  // as for one sheet: flattened formulas go
       SablonYazmaRaporu rapor;
       bayt = sablonaYaz(std::move(bayt), yazma, &rapor);

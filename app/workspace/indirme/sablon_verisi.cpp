@@ -7,6 +7,7 @@
 #include "app/birlestirme/birlesim_kural.hpp"
 #include "app/birlestirme/cok_tablo.hpp"
 #include "app/gonderen/birim.hpp"
+#include "app/workspace/indirme/blok_plani.hpp"
 #include "app/workspace/indirme/hesapla.hpp"
 
 namespace drv {
@@ -41,6 +42,26 @@ std::optional<SablonVerisi> sablonVerisi(const Calisma& calisma, const Yazi& yaz
   const SayfaKaynak& kaynak = yazi.tplKaynak->sayfalar[sayfa];
   if (kaynak.birlesik || kaynak.yanYana) return std::nullopt;
 
+  SablonVerisi v;
+  v.sayfa = sayfa;
+  v.basSatir = kaynak.kokSatir + static_cast<std::uint32_t>(yazi.tpl->start) + 1;
+  v.ilkSut = kaynak.kokSutun;
+  for (const SutunTanimi& s : yazi.tpl->cols) {
+    if (siraNoAnahtari(s.norm)) v.siraSut.insert(s.c);
+  }
+  // A failing block plan counts as none.
+  std::optional<BlokVerisi> blok;
+  try {
+    blok = blokPlani(calisma, yazi);
+  } catch (const std::exception&) {
+  }
+  if (blok) {
+    v.satirlar = std::move(blok->satirlar);
+    v.blok = std::move(blok->plan);
+    v.tablo = std::move(blok->sahip);
+    return v;
+  }
+
   Hesaplama h = tablolar(calisma, yazi);
   // A form merged table by table (a notes sheet that reads as a table makes
   // one) writes the table of the chosen sheet, which carries its name.
@@ -51,14 +72,7 @@ std::optional<SablonVerisi> sablonVerisi(const Calisma& calisma, const Yazi& yaz
                                 [&](const GrupTablosu& g) { return g.grup == grup; });
   if (tum == h.tablolar.end() || tum->tablo.satirlar.empty()) return std::nullopt;
 
-  SablonVerisi v;
   v.tablo = std::move(tum->tablo);
-  v.sayfa = sayfa;
-  v.basSatir = kaynak.kokSatir + static_cast<std::uint32_t>(yazi.tpl->start) + 1;
-  v.ilkSut = kaynak.kokSutun;
-  for (const SutunTanimi& s : yazi.tpl->cols) {
-    if (siraNoAnahtari(s.norm)) v.siraSut.insert(s.c);
-  }
   const auto adlar = sutunAdlari(calisma, yazi);
   const std::vector<Deger>& baslik = v.tablo.satirlar.front();
   std::vector<std::pair<std::size_t, std::uint32_t>> eslesen;  // table column → grid column
