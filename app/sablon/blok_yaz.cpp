@@ -101,6 +101,10 @@ void asagiKaydir(SayfaXml& xml, std::string_view sayfaAdi, const Geometri& g) {
     for (const char* ad : {"conditionalFormatting", "dataValidation", "selection"}) {
       xo::kendisiVeAlti(n, ad, [&](pugi::xml_node m) { ozellik(m, "sqref", refler); });
     }
+    // A colour rule's or a drop-down's bounds may point at a cell below.
+    for (const char* ad : {"formula", "formula1", "formula2"}) {
+      xo::kendisiVeAlti(n, ad, [&](pugi::xml_node m) { metin(m, formul); });
+    }
     if (!xo::adli(n, "extLst")) continue;
     xo::herBiri(n, "sqref", [&](pugi::xml_node m) { metin(m, refler); });
     xo::herBiri(n, "f", [&](pugi::xml_node f) { metin(f, formul); });

@@ -55,7 +55,7 @@ std::string soruFormu(bool toplamFormullu) {
   x += "<conditionalFormatting sqref=\"E4:E15\"><cfRule type=\"cellIs\" dxfId=\"0\" priority=\"1\" "
        "operator=\"lessThan\"><formula>0</formula></cfRule></conditionalFormatting>";
   x += "<dataValidations count=\"1\"><dataValidation type=\"whole\" sqref=\"C4:D15\"><formula1>0</formula1>"
-       "</dataValidation></dataValidations>";
+       "<formula2>$E$17</formula2></dataValidation></dataValidations>";
   x += "<extLst><ext uri=\"{CCE6A557-97BC-4b89-ADB6-D9C93CAAB3DF}\" "
        "xmlns:x14=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/main\"><x14:dataValidations count=\"1\" "
        "xmlns:xm=\"http://schemas.microsoft.com/office/excel/2006/main\"><x14:dataValidation type=\"list\">"
@@ -150,6 +150,9 @@ TEST(BlokYaz, WhatLayBelowMovesUnderTheLastBlockAndTheTotalSumsTheBlocks) {
   // Other sheets and quoted text never move; this sheet's rows do.
   EXPECT_EQ(o.hucre("C47").f, "IF(Notlar!C20>0,\"C20\",C48)");
   EXPECT_EQ(o.hucre("C47").t, "");
+  std::string sinir;
+  xo::herBiri(o.belge(1), "formula2", [&](pugi::xml_node m) { sinir = m.text().get(); });
+  EXPECT_EQ(sinir, "$E$47");
   EXPECT_EQ(o.hucre("A46").metin, "GENEL TOPLAM");
   EXPECT_EQ(o.hucre("C46").f, "SUM(C15,C30,C45)");
   EXPECT_EQ(o.hucre("D46").f, "SUM(D15,D30,D45)");
