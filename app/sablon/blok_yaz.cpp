@@ -280,20 +280,14 @@ void ustAlanlariYaz(SayfaXml& xml, BlokYazici& yazici, const SablonYazma& y, con
   }
 }
 
+// Numeric text: an optional "-", digits, and maybe "." or "," and digits.
 bool sayisalMetin(std::string_view s) {
-  std::size_t i = 0;
-  if (i < s.size() && s[i] == '-') ++i;
-  const auto rakamlar = [&] {
-    const std::size_t bas = i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-    return i > bas;
+  const auto rakamli = [](std::string_view p) {
+    return !p.empty() && p.find_first_not_of("0123456789") == std::string_view::npos;
   };
-  if (!rakamlar()) return false;
-  if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
-    ++i;
-    if (!rakamlar()) return false;
-  }
-  return i == s.size();
+  if (s.starts_with('-')) s.remove_prefix(1);
+  const std::size_t ayrac = s.find_first_of(".,");
+  return rakamli(s.substr(0, ayrac)) && (ayrac == std::string_view::npos || rakamli(s.substr(ayrac + 1)));
 }
 
 std::string blokToplami(std::uint32_t sutun, const std::vector<std::uint32_t>& satirlar) {
