@@ -1,6 +1,7 @@
 #include "app/sablon/blok_yaz.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -90,8 +91,15 @@ void asagiKaydir(SayfaXml& xml, std::string_view sayfaAdi, const Geometri& g) {
     for (pugi::xml_node c = xo::cocuk(s, "c"); c; c = xo::sonraki(c, "c")) ozellik(c, "r", refler);
   });
   xml.dizinle();
+  // A formula of the first block keeps to its block: a range ending on
+  // its last row does not grow over the blocks to come.
+  const auto blokta = [&](std::string_view s) { return satirlariTasi(s, at, UINT32_MAX, k, sayfaAdi); };
   xo::herBiri(xml.veri(), "f", [&](pugi::xml_node f) {
-    metin(f, formul);
+    if (f.parent().parent().attribute("r").as_uint() <= g.b1) {
+      metin(f, blokta);
+    } else {
+      metin(f, formul);
+    }
     ozellik(f, "ref", refler);
   });
   for (pugi::xml_node n = xml.kok().first_child(); n; n = n.next_sibling()) {

@@ -34,7 +34,7 @@ std::string metinHucresi(const std::string& r, const std::string& metin) {
 std::string soruFormu(bool toplamFormullu) {
   std::string x = "<dimension ref=\"A1:E17\"/><sheetData>";
   x += "<row r=\"1\">" + metinHucresi("A1", "İLÇE SORU FORMU") + "</row>";
-  x += "<row r=\"2\">" + metinHucresi("A2", "OKUL ADI:") + "</row>";
+  x += "<row r=\"2\">" + metinHucresi("A2", "OKUL ADI:") + "<c r=\"C2\"><f>SUM(C4:C15)</f><v>1</v></c></row>";
   x += "<row r=\"3\">" + metinHucresi("A3", "S.NO") + metinHucresi("B3", "SORU") + metinHucresi("C3", "EVET") +
        metinHucresi("D3", "HAYIR") + metinHucresi("E3", "TOPLAM") + "</row>";
   for (int i = 1; i <= 11; ++i) {
@@ -121,10 +121,16 @@ TEST(BlokYaz, EachSenderGetsACopyOfTheBlockWithItsAnswers) {
     EXPECT_EQ(o.hucre(ad("C", 15 + o0)).f, "SUM(" + ad("C", 4 + o0) + ":" + ad("C", 14 + o0) + ")");
     EXPECT_EQ(o.hucre(ad("C", 15 + o0)).v, "");
     EXPECT_EQ(o.satir(4 + o0, "spans"), "");
+    // A formula over the whole block stays within its own block.
+    EXPECT_EQ(o.hucre(ad("C", 2 + o0)).f, "SUM(" + ad("C", 4 + o0) + ":" + ad("C", 15 + o0) + ")");
   }
   // The shared formula stays in the first block and is spelled out in the
   // copies for each cell, with no stale result.
-  EXPECT_EQ(o.ilk("f", "t"), "shared");
+  std::string paylasilan;
+  xo::herBiri(o.belge(1), "f", [&](pugi::xml_node f) {
+    if (f.attribute("t")) paylasilan += f.parent().attribute("r").value() + std::string(" ");
+  });
+  EXPECT_EQ(paylasilan, "E4 E5 E6 E7 E8 E9 E10 E11 E12 E13 E14 ");
   EXPECT_EQ(o.hucre("E19").f, "C19+D19");
   EXPECT_EQ(o.hucre("E25").f, "C25+D25");
   EXPECT_EQ(o.hucre("E44").f, "C44+D44");
