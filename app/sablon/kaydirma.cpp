@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <type_traits>
 
 namespace drv {
 
 namespace {
 
 constexpr std::uint32_t SON_SATIR = 1048576;
+constexpr std::int64_t SON_SUTUN = 16384;
 
 bool buyuk(char c) { return c >= 'A' && c <= 'Z'; }
 bool rakam(char c) { return c >= '0' && c <= '9'; }
@@ -20,18 +22,27 @@ bool kelime(char c) { return harf(c) || rakam(c) || c == '_' || c == '.' || c ==
 // One cell reference: `son` is one past it, `satirBas` where its row digits
 // begin (the text before them is copied as it is).
 struct Hucre {
+  std::size_t bas = 0;
   std::size_t satirBas = 0;
   std::size_t son = 0;
   std::uint32_t satir = 0;
+  std::uint32_t sutun = 0;  // 0-based
   bool mutlak = false;
+  bool sutunMutlak = false;
 };
 
 std::optional<Hucre> hucreOku(std::string_view s, std::size_t i) {
-  if (i < s.size() && s[i] == '$') ++i;
+  Hucre h;
+  h.bas = i;
+  if (i < s.size() && s[i] == '$') {
+    h.sutunMutlak = true;
+    ++i;
+  }
   const std::size_t harfBas = i;
   while (i < s.size() && buyuk(s[i]) && i - harfBas < 4) ++i;
   if (i == harfBas || i - harfBas > 3) return std::nullopt;
-  Hucre h;
+  for (std::size_t j = harfBas; j < i; ++j) h.sutun = h.sutun * 26 + static_cast<std::uint32_t>(s[j] - 'A' + 1);
+  --h.sutun;
   if (i < s.size() && s[i] == '$') {
     h.mutlak = true;
     ++i;
@@ -59,6 +70,13 @@ class Yazici {
     char tampon[24];
     const auto son = std::to_chars(tampon, tampon + sizeof tampon, yeni).ptr;
     out_.append(tampon, son);
+    kopya_ = h.son;
+  }
+
+  // The whole reference replaced.
+  void hucre(const Hucre& h, std::string_view yeni) {
+    out_.append(s_, kopya_, h.bas - kopya_);
+    out_.append(yeni);
     kopya_ = h.son;
   }
 
@@ -104,14 +122,40 @@ std::optional<Ref> refOku(std::string_view s, std::size_t i) {
   return r;
 }
 
+// Moves the relative parts of a reference by rows and columns; one that
+// leaves the sheet becomes #REF! as a spreadsheet program does.
+struct Tasi {
+  std::int64_t dSatir;
+  std::int64_t dSutun;
+  void operator()(Yazici& y, const Hucre& h) const {
+    const std::int64_t satir = h.mutlak ? h.satir : std::int64_t{h.satir} + dSatir;
+    const std::int64_t sutun = h.sutunMutlak ? h.sutun : std::int64_t{h.sutun} + dSutun;
+    if ((satir == h.satir && sutun == h.sutun)) return;
+    if (satir < 1 || satir > SON_SATIR || sutun < 0 || sutun >= SON_SUTUN) {
+      y.hucre(h, "#REF!");
+      return;
+    }
+    std::string yeni = h.sutunMutlak ? "$" : "";
+    std::string harfler;
+    for (std::int64_t c = sutun + 1; c > 0; c = (c - 1) / 26) harfler.insert(harfler.begin(), static_cast<char>('A' + (c - 1) % 26));
+    yeni += harfler;
+    if (h.mutlak) yeni += '$';
+    yeni += std::to_string(satir);
+    y.hucre(h, yeni);
+  }
+};
+
 template <class Satir>
 void uygula(Yazici& y, const Ref& r, const Satir& yeni) {
-  if (!r.b) {
+  if constexpr (std::is_same_v<Satir, Tasi>) {
+    yeni(y, r.a);
+    if (r.b) yeni(y, *r.b);
+  } else if (!r.b) {
     y.satir(r.a, yeni(r.a, Konum::tek));
-    return;
+  } else {
+    y.satir(r.a, yeni(r.a, Konum::bas));
+    y.satir(*r.b, yeni(*r.b, Konum::son));
   }
-  y.satir(r.a, yeni(r.a, Konum::bas));
-  y.satir(*r.b, yeni(*r.b, Konum::son));
 }
 
 // The formula walk that knows string literals and sheet qualifiers.
@@ -258,6 +302,23 @@ std::string satirFormulu(std::string_view formul, std::uint32_t kaynakSatir, std
       formul, [](std::string_view) { return false; }, true,
       [&](const Hucre& h, Konum) -> std::uint64_t {
         return !h.mutlak && h.satir == kaynakSatir ? yeniSatir : h.satir;
+      });
+}
+
+std::string formulTasi(std::string_view formul, std::int64_t dSatir, std::int64_t dSutun,
+                       std::string_view sayfaAdi) {
+  if (dSatir == 0 && dSutun == 0) return std::string(formul);
+  return tara(
+      formul, [&](std::string_view ad) { return !sayfaAdi.empty() && ad == sayfaAdi; }, true, Tasi{dSatir, dSutun});
+}
+
+std::string satirlariTasi(std::string_view formul, std::uint32_t ilk, std::uint32_t son, std::uint32_t o,
+                          std::string_view sayfaAdi) {
+  if (o == 0) return std::string(formul);
+  return tara(
+      formul, [&](std::string_view ad) { return ad == sayfaAdi; }, true,
+      [&](const Hucre& h, Konum) -> std::uint64_t {
+        return h.satir >= ilk && h.satir <= son ? std::uint64_t{h.satir} + o : h.satir;
       });
 }
 

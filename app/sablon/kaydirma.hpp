@@ -35,4 +35,19 @@ std::string fkS(std::string_view formul, std::uint32_t at, std::uint32_t k, std:
 // references to sheets and string literals stay.
 std::string satirFormulu(std::string_view formul, std::uint32_t kaynakSatir, std::uint32_t yeniSatir);
 
+// A formula moved by dSatir rows and dSutun columns, as a spreadsheet
+// program moves a formula it copies (a shared formula spelled out for one
+// of its cells): only relative rows and columns change; absolute parts,
+// string literals and references to other sheets stay. A reference
+// qualified with `sayfaAdi` counts as this sheet's. A reference that
+// would leave the sheet becomes #REF!.
+std::string formulTasi(std::string_view formul, std::int64_t dSatir, std::int64_t dSutun,
+                       std::string_view sayfaAdi = {});
+
+// A formula of a block copied o rows down: every reference of this sheet
+// (unqualified, or qualified with `sayfaAdi`) to a row from `ilk` to `son`,
+// absolute or not, moves by o; others, other sheets and literals stay.
+std::string satirlariTasi(std::string_view formul, std::uint32_t ilk, std::uint32_t son, std::uint32_t o,
+                          std::string_view sayfaAdi);
+
 }  // namespace drv

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/sablon/blok_yaz.hpp"
 #include "app/sablon/xml_ogeleri.hpp"
 #include "app/sablon/yazim_baglami.hpp"
 #include "lib/error.hpp"
@@ -186,6 +187,7 @@ void onbellekleriSil(YazimBaglami& b) {
 
 std::vector<std::uint8_t> sablonaYaz(std::vector<std::uint8_t> bayt, const SablonYazma& yazma,
                                      SablonYazmaRaporu* rapor) {
+  if (yazma.blok) return blokYaz(std::move(bayt), yazma, *yazma.blok);
   SablonYazmaRaporu yerel;
   SablonYazmaRaporu& r = rapor ? *rapor : yerel;
   if (yazma.basSatir < 1) throw lib::Error("Şablona yazılamadı: ilk veri satırı geçersiz.");

@@ -11,6 +11,8 @@
 
 namespace drv {
 
+struct BlokPlani;
+
 // How a template is written (absent: every option off).
 struct SablonYazmaSecenegi {
   // Full preservation: an empty value cell no longer marks a row as taken.
@@ -44,6 +46,8 @@ struct SablonYazma {
   // With `temizle`: the last data row (1-based) of the analysed table, so a
   // blank separator row inside the sample does not end the emptying early.
   std::uint32_t veriSonu = 0;
+  // A pre-filled template: its block is repeated once per sender.
+  const BlokPlani* blok = nullptr;
 };
 
 // Writes the row objects into the data cells of one sheet of a template

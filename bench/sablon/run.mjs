@@ -1,9 +1,11 @@
 // Writing 5,000 merged rows into the user's own template (the insertion
 // path), natively and in WebAssembly, against openpyxl filling the same
 // template in the same run; the native output is then opened by LibreOffice
-// to show it converts (its time is not counted).
+// to show it converts (its time is not counted). Then the block writer:
+// 300 senders' answers into a pre-filled 12-item form, both builds, its
+// output opened by LibreOffice and its GENEL TOPLAM row shown.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
@@ -26,6 +28,19 @@ try {
   console.log(`| WebAssembly (node) | ${f(wasm.ms)} | ${kb(wasm.bytes)} |`);
   console.log(`| openpyxl (python3) | ${f(peer.ms)} | ${kb(peer.bytes)} |`);
   console.log(`vs openpyxl: native ${f(native.ms / peer.ms * 100)}%, WebAssembly ${f(wasm.ms / peer.ms * 100)}% of its time`);
+
+  const blok = join(dir, 'blok.xlsx');
+  const blokNative = JSON.parse(execFileSync(join(root, 'build/native/bench/blok_bench'), [join(dir, 'form.xlsx'), blok]).toString());
+  const blokWasm = JSON.parse(execFileSync('node', [join(root, 'build/wasm/bench/blok-bench.js')]).toString());
+  execFileSync('soffice', ['--headless', `-env:UserInstallation=file://${dir}/lo`, '--convert-to', 'csv', '--outdir', dir, blok],
+    { stdio: 'ignore', timeout: 180000 });
+  const genel = readFileSync(join(dir, 'blok.csv'), 'latin1').split('\n').find((l) => l.startsWith('GENEL TOPLAM'));
+  console.log(`block writer: ${blokNative.senders} senders × 12 rows (${blokNative.rows} rows)`);
+  console.log('| | ms | output KB |');
+  console.log('|---|---|---|');
+  console.log(`| native | ${f(blokNative.ms)} | ${kb(blokNative.bytes)} |`);
+  console.log(`| WebAssembly (node) | ${f(blokWasm.ms)} | ${kb(blokWasm.bytes)} |`);
+  console.log(`LibreOffice: ${genel}`);
 } finally {
   rmSync(dir, { recursive: true, force: true });
 }

@@ -112,5 +112,37 @@ TEST(Kaydirma, LongFormulasAreReadInOnePass) {
   EXPECT_EQ(formulKay(once, AT, K), beklenen);
 }
 
+TEST(FormulTasi, RelativePartsMoveByRowsAndColumns) {
+  struct Tasima {
+    std::string once;
+    std::int64_t dSatir, dSutun;
+    std::string sonra;
+  };
+  const std::vector<Tasima> durumlar = {
+      {"C5*D5", 3, 0, "C8*D8"},
+      {"SUM(B5:D5)/$B$2", 20, 1, "SUM(C25:E25)/$B$2"},  // absolute parts stay
+      {"$C5+C$5", 2, 2, "$C7+E$5"},
+      {"IF(C5>0,\"C5 yok\",Notlar!C5)", 4, 0, "IF(C9>0,\"C5 yok\",Notlar!C5)"},
+      {"'Diğer sayfa'!B5+B5", 1, 0, "'Diğer sayfa'!B5+B6"},  // other sheets stay
+      {"Form!B5+LOG10(B5)", 1, 0, "Form!B6+LOG10(B6)"},      // this sheet by name moves
+      {"Z5+A1", 0, 1, "AA5+B1"},
+      {"A2+B2", -2, 0, "#REF!+#REF!"},  // leaving the sheet
+      {"C5", 0, 0, "C5"},
+  };
+  for (const Tasima& d : durumlar) {
+    EXPECT_EQ(formulTasi(d.once, d.dSatir, d.dSutun, "Form"), d.sonra) << d.once;
+  }
+}
+
+TEST(SatirlariTasi, OnlyReferencesInsideTheBlockMove) {
+  // Block rows 1..16 copied 20 rows down; the signature area at 30 stays.
+  const std::vector<Durum> durumlar = {
+      {"SUM(C5:C15)", "SUM(C25:C35)"},
+      {"C16/$C$3+C30", "C36/$C$23+C30"},
+      {"Form!C5&\"C5\"&Notlar!C5", "Form!C25&\"C5\"&Notlar!C5"},
+  };
+  for (const Durum& d : durumlar) EXPECT_EQ(satirlariTasi(d.once, 1, 16, 20, "Form"), d.sonra) << d.once;
+}
+
 }  // namespace
 }  // namespace drv
