@@ -189,7 +189,8 @@ test("birlestir repeats a pre-filled survey block per school, each with its answ
   const lo = calistir("soffice", ["--headless", `-env:UserInstallation=file://${klasor}/lo`, "--convert-to",
     "csv:Text - txt - csv (StarCalc):44,34,UTF8,1,,0,false,true,false,false,false,-1", "--outdir", klasor, cikti]);
   assert.equal(lo.status, 0, lo.stderr);
-  const satirlar = readFileSync(join(klasor, "cikti.csv"), "utf8").split("\n").map((s) => s.split(","));
+  const csv = readdirSync(klasor).find((a) => a.startsWith("cikti") && a.endsWith(".csv"));
+  const satirlar = readFileSync(join(klasor, csv), "utf8").split("\n").map((s) => s.split(","));
   // Three blocks of title, name, header and the twelve questions.
   const adlar = satirlar.filter((r) => r[0].startsWith("Okul Adı: ")).map((r) => r[0]);
   assert.deepEqual(adlar.sort(), ["Okul Adı: Atatürk İlkokulu", "Okul Adı: Fatih Lisesi", "Okul Adı: Gazi Ortaokulu"]);
