@@ -379,7 +379,8 @@ void boyutuBuyut(SayfaXml& xml) {
 
 }  // namespace
 
-std::vector<std::uint8_t> blokYaz(std::vector<std::uint8_t> bayt, const SablonYazma& yazma, const BlokPlani& plan) {
+std::vector<std::uint8_t> blokYaz(std::vector<std::uint8_t> bayt, const SablonYazma& yazma, const BlokPlani& plan,
+                                  SablonYazmaRaporu* rapor) {
   if (yazma.basSatir < 1 || plan.T < 1 || plan.n < 1) throw lib::Error("Şablona yazılamadı: blok planı geçersiz.");
   const std::uint64_t F = std::uint64_t{yazma.basSatir} - 1 + plan.T;
   if (F * plan.n + 1 > static_cast<std::uint64_t>(lib::text::k_max_rows)) {
@@ -392,6 +393,10 @@ std::vector<std::uint8_t> blokYaz(std::vector<std::uint8_t> bayt, const SablonYa
   const auto hiz = static_cast<std::uint32_t>(F);
   const std::uint32_t b1 = yazma.basSatir + plan.T - 1;
   const Geometri g{yazma.basSatir, plan.T, plan.n, hiz, b1, b1 + 1, (plan.n - 1) * hiz};
+  if (rapor) {
+    rapor->makrolu = paket.makrolu();
+    rapor->eklenen = g.k;
+  }
 
   if (g.k > 0) {
     asagiKaydir(xml, sayfa->ad, g);

@@ -213,6 +213,19 @@ TEST(BlokYaz, TheGeneralTotalOfSixHundredBlocksStaysWithinFormulaLimits) {
   EXPECT_EQ(o.hucre(ad("A", toplam + 1)).metin, "Okul Müdürü");
 }
 
+TEST(BlokYaz, AMacroWorkbookIsReportedSoItKeepsItsName) {
+  KitapPaketi p(formPaketi());
+  std::string turler = *p.oku("[Content_Types].xml");
+  const std::string duz = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+  turler.replace(turler.find(duz), duz.size(), "application/vnd.ms-excel.sheet.macroEnabled.main+xml");
+  p.yaz("[Content_Types].xml", turler);
+  const Yanitlar y(2);
+  SablonYazmaRaporu rapor;
+  sablonaYaz(p.paketle(), y.yazma, &rapor);
+  EXPECT_TRUE(rapor.makrolu);
+  EXPECT_EQ(rapor.eklenen, 15u);
+}
+
 TEST(BlokYaz, AnImpossiblePlanFails) {
   Yanitlar y(3);
   y.plan.T = 0;
