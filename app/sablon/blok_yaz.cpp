@@ -77,13 +77,61 @@ void metin(pugi::xml_node n, const auto& donustur) {
   if (n.text()) n.text().set(donustur(std::string_view(n.text().get())).c_str());
 }
 
+// A shared formula's defining cell: its text and where it stands.
+struct AnaFormul {
+  std::string metin;
+  std::uint32_t satir = 0;
+  std::uint32_t sutun = 0;
+};
+
+std::map<std::string, AnaFormul> anaFormuller(const SayfaXml& xml) {
+  std::map<std::string, AnaFormul> out;
+  xo::herBiri(xml.veri(), "f", [&](pugi::xml_node f) {
+    if (std::string_view(f.attribute("t").value()) != "shared" || !f.attribute("ref") || !*f.text().get()) return;
+    const pugi::xml_node c = f.parent();
+    out.emplace(f.attribute("si").value(),
+                AnaFormul{f.text().get(), c.parent().attribute("r").as_uint(), hucreSutunu(c)});
+  });
+  return out;
+}
+
+// A row's shared formulas spelled out for their own cells, for those
+// groups whose defining cell lies above row `anaSiniri`: a copy cannot
+// share with the first block, nor a moved row with a cell that stayed.
+// A copy (`HER_GRUP`) spells out every group and drops a formula whose
+// definition is missing.
+constexpr std::uint32_t HER_GRUP = UINT32_MAX;
+
+void paylasimiAc(pugi::xml_node satir, const std::map<std::string, AnaFormul>& analar, std::string_view sayfaAdi,
+                 std::uint32_t anaSiniri) {
+  const std::uint32_t r = satir.attribute("r").as_uint();
+  for (pugi::xml_node c = xo::cocuk(satir, "c"); c; c = xo::sonraki(c, "c")) {
+    pugi::xml_node f = xo::cocuk(c, "f");
+    if (!f || std::string_view(f.attribute("t").value()) != "shared") continue;
+    const auto ana = analar.find(f.attribute("si").value());
+    if (ana == analar.end()) {
+      if (anaSiniri == HER_GRUP) c.remove_child(f);
+      continue;
+    }
+    if (ana->second.satir >= anaSiniri) continue;
+    const std::string duz = formulTasi(ana->second.metin, std::int64_t{r} - ana->second.satir,
+                                       std::int64_t{hucreSutunu(c)} - ana->second.sutun, sayfaAdi);
+    for (const char* ad : {"t", "ref", "si"}) f.remove_attribute(ad);
+    f.text().set(duz.c_str());
+  }
+}
+
 // Rows from `at` on move down by k, renumbered from the bottom so that no
 // two rows ever share a number, and everything of the sheet that points at
 // them follows; references to other sheets and quoted text stay.
 void asagiKaydir(SayfaXml& xml, std::string_view sayfaAdi, const Geometri& g) {
   const std::uint32_t at = g.at, k = g.k;
+  const auto analar = anaFormuller(xml);
   std::vector<pugi::xml_node> asagi;
-  for (auto s = xml.satirlar().lower_bound(at); s != xml.satirlar().end(); ++s) asagi.push_back(s->second);
+  for (auto s = xml.satirlar().lower_bound(at); s != xml.satirlar().end(); ++s) {
+    paylasimiAc(s->second, analar, sayfaAdi, at);
+    asagi.push_back(s->second);
+  }
   const auto refler = [&](std::string_view s) { return refKay(s, at, k); };
   const auto formul = [&](std::string_view s) { return fkS(s, at, k, sayfaAdi, true); };
   std::for_each(asagi.rbegin(), asagi.rend(), [&](pugi::xml_node s) {
@@ -119,45 +167,6 @@ void asagiKaydir(SayfaXml& xml, std::string_view sayfaAdi, const Geometri& g) {
   }
 }
 
-// A shared formula's defining cell: its text and where it stands.
-struct AnaFormul {
-  std::string metin;
-  std::uint32_t satir = 0;
-  std::uint32_t sutun = 0;
-};
-
-std::map<std::string, AnaFormul> anaFormuller(const SayfaXml& xml) {
-  std::map<std::string, AnaFormul> out;
-  xo::herBiri(xml.veri(), "f", [&](pugi::xml_node f) {
-    if (std::string_view(f.attribute("t").value()) != "shared" || !f.attribute("ref") || !*f.text().get()) return;
-    const pugi::xml_node c = f.parent();
-    out.emplace(f.attribute("si").value(),
-                AnaFormul{f.text().get(), c.parent().attribute("r").as_uint(), hucreSutunu(c)});
-  });
-  return out;
-}
-
-// The first block's rows as every copy starts: shared formulas spelled out
-// for their own cell, since a copy cannot share with the first block.
-void kalipHazirla(pugi::xml_node kalip, const std::map<std::string, AnaFormul>& analar, std::string_view sayfaAdi) {
-  for (pugi::xml_node s = kalip.first_child(); s; s = s.next_sibling()) {
-    const std::uint32_t r = s.attribute("r").as_uint();
-    for (pugi::xml_node c = xo::cocuk(s, "c"); c; c = xo::sonraki(c, "c")) {
-      pugi::xml_node f = xo::cocuk(c, "f");
-      if (!f || std::string_view(f.attribute("t").value()) != "shared") continue;
-      const auto ana = analar.find(f.attribute("si").value());
-      if (ana == analar.end()) {
-        c.remove_child(f);
-        continue;
-      }
-      const std::string duz = formulTasi(ana->second.metin, std::int64_t{r} - ana->second.satir,
-                                         std::int64_t{hucreSutunu(c)} - ana->second.sutun, sayfaAdi);
-      for (const char* ad : {"t", "ref", "si"}) f.remove_attribute(ad);
-      f.text().set(duz.c_str());
-    }
-  }
-}
-
 // Blocks 2 … n: copies of the first block's rows placed above what moved
 // down, their cells renumbered and their formulas pointing into their own
 // block.
@@ -165,7 +174,8 @@ void bloklariKopyala(SayfaXml& xml, std::string_view sayfaAdi, const Geometri& g
   pugi::xml_document kalip;
   const auto& satirlar = xml.satirlar();
   for (auto s = satirlar.begin(); s != satirlar.end() && s->first <= g.b1; ++s) kalip.append_copy(s->second);
-  kalipHazirla(kalip, anaFormuller(xml), sayfaAdi);
+  const auto analar = anaFormuller(xml);
+  for (pugi::xml_node k = kalip.first_child(); k; k = k.next_sibling()) paylasimiAc(k, analar, sayfaAdi, HER_GRUP);
   const auto once = satirlar.lower_bound(g.at + g.k);
   const pugi::xml_node oncesi = once == satirlar.end() ? pugi::xml_node() : once->second;
   for (std::uint32_t b = 1; b < g.n; ++b) {
@@ -379,7 +389,8 @@ void boyutuBuyut(SayfaXml& xml) {
 
 }  // namespace
 
-std::vector<std::uint8_t> blokYaz(std::vector<std::uint8_t> bayt, const SablonYazma& yazma, const BlokPlani& plan) {
+std::vector<std::uint8_t> blokYaz(std::vector<std::uint8_t> bayt, const SablonYazma& yazma, const BlokPlani& plan,
+                                  SablonYazmaRaporu* rapor) {
   if (yazma.basSatir < 1 || plan.T < 1 || plan.n < 1) throw lib::Error("Şablona yazılamadı: blok planı geçersiz.");
   const std::uint64_t F = std::uint64_t{yazma.basSatir} - 1 + plan.T;
   if (F * plan.n + 1 > static_cast<std::uint64_t>(lib::text::k_max_rows)) {
@@ -392,6 +403,10 @@ std::vector<std::uint8_t> blokYaz(std::vector<std::uint8_t> bayt, const SablonYa
   const auto hiz = static_cast<std::uint32_t>(F);
   const std::uint32_t b1 = yazma.basSatir + plan.T - 1;
   const Geometri g{yazma.basSatir, plan.T, plan.n, hiz, b1, b1 + 1, (plan.n - 1) * hiz};
+  if (rapor) {
+    rapor->makrolu = paket.makrolu();
+    rapor->eklenen = g.k;
+  }
 
   if (g.k > 0) {
     asagiKaydir(xml, sayfa->ad, g);

@@ -31,7 +31,9 @@ struct BlokPlani {
 // in order, each block's top-area texts above them, and a GENEL TOPLAM row
 // sums the blocks when the template totals its rows by formula. Fails
 // (lib::Error, Turkish message) like `sablonaYaz`, and on a plan that does
-// not fit the sheet.
-std::vector<std::uint8_t> blokYaz(std::vector<std::uint8_t> paket, const SablonYazma& yazma, const BlokPlani& plan);
+// not fit the sheet. `rapor` learns the rows added and whether the
+// workbook carries macros (so it keeps its .xlsm name).
+std::vector<std::uint8_t> blokYaz(std::vector<std::uint8_t> paket, const SablonYazma& yazma, const BlokPlani& plan,
+                                  SablonYazmaRaporu* rapor = nullptr);
 
 }  // namespace drv

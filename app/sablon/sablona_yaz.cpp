@@ -187,7 +187,7 @@ void onbellekleriSil(YazimBaglami& b) {
 
 std::vector<std::uint8_t> sablonaYaz(std::vector<std::uint8_t> bayt, const SablonYazma& yazma,
                                      SablonYazmaRaporu* rapor) {
-  if (yazma.blok) return blokYaz(std::move(bayt), yazma, *yazma.blok);
+  if (yazma.blok) return blokYaz(std::move(bayt), yazma, *yazma.blok, rapor);
   SablonYazmaRaporu yerel;
   SablonYazmaRaporu& r = rapor ? *rapor : yerel;
   if (yazma.basSatir < 1) throw lib::Error("Şablona yazılamadı: ilk veri satırı geçersiz.");

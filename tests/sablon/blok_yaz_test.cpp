@@ -43,14 +43,16 @@ std::string soruFormu(bool toplamFormullu) {
          metinHucresi("B" + r, "Soru " + std::to_string(i)) + "<c r=\"C" + r + "\" s=\"2\"/><c r=\"D" + r +
          "\" s=\"2\"/><c r=\"E" + r + "\" s=\"2\">" +
          (i == 1 ? "<f t=\"shared\" ref=\"E4:E14\" si=\"0\">C4+D4</f>" : "<f t=\"shared\" si=\"0\"/>") +
-         "<v>7</v></c></row>";
+         "<v>7</v></c>" +
+         (i == 1 ? "<c r=\"F4\"><f t=\"shared\" ref=\"F4:F17\" si=\"1\">ROW(C1)</f><v>1</v></c>" : "") + "</row>";
   }
   x += "<row r=\"15\"><c r=\"A15\" s=\"2\"><v>12</v></c>" + metinHucresi("B15", "TOPLAM");
   x += toplamFormullu ? "<c r=\"C15\" s=\"3\"><f>SUM(C4:C14)</f><v>0</v></c><c r=\"D15\" s=\"3\"><f>SUM(D4:D14)</f>"
                         "<v>0</v></c>"
                       : "<c r=\"C15\" s=\"3\"/><c r=\"D15\" s=\"3\"/>";
   x += "</row><row r=\"17\">" + metinHucresi("A17", "Okul Müdürü") +
-       "<c r=\"C17\" t=\"str\"><f>IF(Notlar!C20&gt;0,\"C20\",C18)</f><v>x</v></c></row>";
+       "<c r=\"C17\" t=\"str\"><f>IF(Notlar!C20&gt;0,\"C20\",C18)</f><v>x</v></c>"
+       "<c r=\"F17\"><f t=\"shared\" si=\"1\"/><v>14</v></c></row>";
   x += "</sheetData><mergeCells count=\"2\"><mergeCell ref=\"A1:E1\"/><mergeCell ref=\"A17:B17\"/></mergeCells>";
   x += "<conditionalFormatting sqref=\"E4:E15\"><cfRule type=\"cellIs\" dxfId=\"0\" priority=\"1\" "
        "operator=\"lessThan\"><formula>0</formula></cfRule></conditionalFormatting>";
@@ -100,7 +102,7 @@ struct Yanitlar {
   }
 };
 
-std::string ad(const char* sutun, int satir) { return sutun + std::to_string(satir); }
+std::string ad(const char* sutun, int satir) { return std::string(sutun).append(std::to_string(satir)); }
 
 TEST(BlokYaz, EachSenderGetsACopyOfTheBlockWithItsAnswers) {
   const Yanitlar y(3);
@@ -130,7 +132,7 @@ TEST(BlokYaz, EachSenderGetsACopyOfTheBlockWithItsAnswers) {
   xo::herBiri(o.belge(1), "f", [&](pugi::xml_node f) {
     if (f.attribute("t")) paylasilan += f.parent().attribute("r").value() + std::string(" ");
   });
-  EXPECT_EQ(paylasilan, "E4 E5 E6 E7 E8 E9 E10 E11 E12 E13 E14 ");
+  EXPECT_EQ(paylasilan, "E4 F4 E5 E6 E7 E8 E9 E10 E11 E12 E13 E14 ");
   EXPECT_EQ(o.hucre("E19").f, "C19+D19");
   EXPECT_EQ(o.hucre("E25").f, "C25+D25");
   EXPECT_EQ(o.hucre("E44").f, "C44+D44");
@@ -156,6 +158,9 @@ TEST(BlokYaz, WhatLayBelowMovesUnderTheLastBlockAndTheTotalSumsTheBlocks) {
   // Other sheets and quoted text never move; this sheet's rows do.
   EXPECT_EQ(o.hucre("C47").f, "IF(Notlar!C20>0,\"C20\",C48)");
   EXPECT_EQ(o.hucre("C47").t, "");
+  // A shared formula reaching from the block into the moved rows keeps
+  // pointing where it did (C14 stayed), spelled out.
+  EXPECT_EQ(o.hucre("F47").f, "ROW(C14)");
   std::string sinir;
   xo::herBiri(o.belge(1), "formula2", [&](pugi::xml_node m) { sinir = m.text().get(); });
   EXPECT_EQ(sinir, "$E$47");
@@ -213,6 +218,19 @@ TEST(BlokYaz, TheGeneralTotalOfSixHundredBlocksStaysWithinFormulaLimits) {
   EXPECT_EQ(o.hucre(ad("A", toplam + 1)).metin, "Okul Müdürü");
 }
 
+TEST(BlokYaz, AMacroWorkbookIsReportedSoItKeepsItsName) {
+  KitapPaketi p(formPaketi());
+  std::string turler = *p.oku("[Content_Types].xml");
+  const std::string duz = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+  turler.replace(turler.find(duz), duz.size(), "application/vnd.ms-excel.sheet.macroEnabled.main+xml");
+  p.yaz("[Content_Types].xml", turler);
+  const Yanitlar y(2);
+  SablonYazmaRaporu rapor;
+  sablonaYaz(p.paketle(), y.yazma, &rapor);
+  EXPECT_TRUE(rapor.makrolu);
+  EXPECT_EQ(rapor.eklenen, 15u);
+}
+
 TEST(BlokYaz, AnImpossiblePlanFails) {
   Yanitlar y(3);
   y.plan.T = 0;
@@ -258,11 +276,11 @@ TEST(BlokYaz, LibreOfficeComputesTheBlocksAndTheGeneralTotal) {
   if (WIFEXITED(durum) && WEXITSTATUS(durum) == 127) GTEST_SKIP() << "soffice is not installed";
   ASSERT_GE(satirlar.size(), 47u);
   // Block 2, item 1: 11 yes + 1 no by the spelled-out shared formula.
-  EXPECT_EQ(satirlar[19 - 1], "1,Soru 1,10,1,11");
-  EXPECT_EQ(satirlar[30 - 1], "12,TOPLAM,165,11,");
+  EXPECT_EQ(satirlar[19 - 1], "1,Soru 1,10,1,11,16");
+  EXPECT_EQ(satirlar[30 - 1], "12,TOPLAM,165,11,,");
   // Yes answers: 55 + 165 + 275; no answers: 3 × 11.
-  EXPECT_EQ(satirlar[46 - 1], "GENEL TOPLAM,,495,33,");
-  EXPECT_EQ(satirlar[47 - 1], "Okul Müdürü,,0,,");
+  EXPECT_EQ(satirlar[46 - 1], "GENEL TOPLAM,,495,33,,");
+  EXPECT_EQ(satirlar[47 - 1], "Okul Müdürü,,0,,,14");
 }
 
 }  // namespace
