@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/workspace/alim/dosya_ekle.hpp"
+#include "app/workspace/alim/sablon_koy.hpp"
+#include "app/workspace/indirme/excel_indir.hpp"
+#include "app/workspace/indirme/excel_zinciri.hpp"
+#include "lib/workbook/workbook.hpp"
+#include "lib/workbook/xlsx_writer.hpp"
+#include "tests/workspace/alim/form_fixture.hpp"
+
+namespace drv {
+namespace {
+
+using form_test::ortam;
+
+// A printed form: a title, the header, one row per grade with empty counts
+// and a printed total label below.
+std::vector<std::uint8_t> sinifFormu() {
+  using lib::workbook::OutputCell;
+  lib::workbook::OutputWorkbook kitap;
+  auto& s = kitap.sheets.emplace_back();
+  s.name = "Form";
+  s.rows = {{OutputCell::of_text("Sınıf"), OutputCell::of_text("Öğrenci Sayısı"), OutputCell::of_text("Kız")}};
+  for (const char* sinif : {"5. Sınıf", "6. Sınıf", "7. Sınıf"}) s.rows.push_back({OutputCell::of_text(sinif)});
+  return lib::workbook::write_xlsx(kitap);
+}
+
+// A reply: the school's name above the table, the grades in the given order.
+std::string cevap(const std::string& okul, const std::vector<std::pair<int, int>>& siniflar) {
+  std::string s = "Okul Adı: " + okul + "\nSınıf;Öğrenci Sayısı;Kız\n";
+  for (const auto& [sinif, sayi] : siniflar) {
+    s += std::to_string(sinif) + ". Sınıf;" + std::to_string(sayi) + ";" + std::to_string(sayi / 2) + "\n";
+  }
+  return s;
+}
+
+struct FormYazisi {
+  Calisma calisma = yeniCalisma(ortam);
+  std::deque<std::string> metinler;
+  explicit FormYazisi(std::vector<std::uint8_t> sablon = sinifFormu()) {
+    sablonKoy(calisma, calisma.yazilar[0], std::move(sablon), "form.xlsx", ortam);
+  }
+  void ekle(const std::vector<std::pair<std::string, std::string>>& dosyalar) {
+    DosyaAlimi alim(calisma, 0);
+    for (const auto& [ad, metin] : dosyalar) {
+      metinler.push_back(metin);
+      alim.ekle({ad, lib::as_bytes(metinler.back()), "2026-12-01"}, ortam);
+    }
+    alim.bitir(ortam);
+  }
+  Yazi& yazi() { return calisma.yazilar[0]; }
+};
+
+std::string hucre(const lib::workbook::Workbook& k, const lib::workbook::Sheet& s, std::size_t r, std::size_t c) {
+  const lib::workbook::Cell& h = s.grid.at(r, c);
+  if (h.kind == lib::workbook::CellKind::number) return std::to_string(static_cast<long>(h.number));
+  return h.kind == lib::workbook::CellKind::text ? std::string(k.text(h)) : std::string();
+}
+
+TEST(ExcelForm, SumsEveryGradeIntoTheFormsOwnCellsAndAddsADetailSheetPerSender) {
+  FormYazisi f;
+  ASSERT_TRUE(excel_zinciri::excelFormMu(f.yazi()));
+  f.ekle({{"ataturk.csv", cevap("Atatürk İlkokulu", {{5, 10}, {6, 20}, {7, 30}})},
+          {"gazi.csv", cevap("Gazi Ortaokulu", {{7, 3}, {5, 1}, {6, 2}})},
+          {"fatih.csv", cevap("Fatih Ortaokulu", {{5, 100}, {6, 200}, {7, 300}})}});
+  const ExcelIndirmesi sonuc = excelIndir(f.calisma, f.yazi());
+  EXPECT_EQ(sonuc.yazan, ExcelYazan::sablon);
+  EXPECT_FALSE(sonuc.uyari);
+  EXPECT_EQ(sonuc.mesaj,
+            "Orijinal forma yazıldı: 3 gönderen toplandı (Form: 6 hücre); okul detayları ek sayfalarda (en fazla 40). "
+            "Biçim ve yazdırma korundu.");
+  const lib::workbook::Workbook k = lib::workbook::read_xlsx(lib::Bytes(sonuc.dosya.bytes));
+  const lib::workbook::Sheet& form = k.sheets.at(0);
+  EXPECT_EQ(hucre(k, form, 1, 0), "5. Sınıf");
+  EXPECT_EQ(hucre(k, form, 1, 1), "111");
+  EXPECT_EQ(hucre(k, form, 2, 1), "222");
+  EXPECT_EQ(hucre(k, form, 3, 1), "333");
+  EXPECT_EQ(hucre(k, form, 3, 2), "166");
+  std::vector<std::string> adlar;
+  for (const auto& s : k.sheets) adlar.push_back(s.name);
+  ASSERT_GE(adlar.size(), 4u);
+  EXPECT_EQ(adlar[1], "Okul \u2013 Atatürk İlkokulu");
+  // Gazi's sheet keeps its own values under the form's grades.
+  const lib::workbook::Sheet& gazi = k.sheets.at(2);
+  EXPECT_EQ(hucre(k, gazi, 0, 1), "Öğrenci Sayısı");
+  EXPECT_EQ(hucre(k, gazi, 1, 1), "1");
+  EXPECT_EQ(hucre(k, gazi, 3, 1), "3");
+}
+
+TEST(ExcelForm, TheSameSenderInTwoFilesIsSummedWithAWarning) {
+  FormYazisi f;
+  f.ekle({{"ataturk.csv", cevap("Atatürk İlkokulu", {{5, 10}, {6, 20}, {7, 30}})},
+          {"ataturk_duzeltme.csv", cevap("Atatürk İlkokulu", {{5, 1}, {6, 2}, {7, 4}})},
+          {"gazi.csv", cevap("Gazi Ortaokulu", {{5, 1}, {6, 1}, {7, 1}})}});
+  const ExcelIndirmesi sonuc = excelIndir(f.calisma, f.yazi());
+  EXPECT_TRUE(sonuc.uyari);
+  EXPECT_TRUE(sonuc.mesaj.ends_with(" DİKKAT: Atatürk İlkokulu (2 dosya) \u2013 aynı gönderenin dosyaları birlikte "
+                                    "toplandı; fazlasını 2. adımda kaldırıp yeniden indirin."))
+      << sonuc.mesaj;
+  const lib::workbook::Workbook k = lib::workbook::read_xlsx(lib::Bytes(sonuc.dosya.bytes));
+  EXPECT_EQ(hucre(k, k.sheets.at(0), 3, 1), "35");
+}
+
+TEST(ExcelForm, AListTemplateIsLeftToTheOtherWriters) {
+  FormYazisi f(form_test::bosForm());
+  EXPECT_FALSE(excel_zinciri::excelFormMu(f.yazi()));
+  f.ekle({{"gazi.csv", form_test::cevap("Gazi İlkokulu")}});
+  const ExcelIndirmesi sonuc = excelIndir(f.calisma, f.yazi());
+  EXPECT_TRUE(sonuc.mesaj.ends_with(std::string(SABLONA_YAZILDI))) << sonuc.mesaj;
+}
+
+}  // namespace
+}  // namespace drv
