@@ -105,6 +105,49 @@ TEST(ExcelForm, TheSameSenderInTwoFilesIsSummedWithAWarning) {
   EXPECT_EQ(hucre(k, k.sheets.at(0), 3, 1), "35");
 }
 
+// A form of two different tables, each with printed labels; a reply is the
+// same workbook filled in.
+std::vector<std::uint8_t> ikiTablo(int carpan) {
+  using lib::workbook::OutputCell;
+  const auto sayi = [&](int n) { return carpan ? OutputCell::of_number(n * carpan) : OutputCell{}; };
+  lib::workbook::OutputWorkbook kitap;
+  auto& a = kitap.sheets.emplace_back();
+  a.name = "Sınıflar";
+  a.rows = {{OutputCell::of_text("Sınıf"), OutputCell::of_text("Öğrenci Sayısı")},
+            {OutputCell::of_text("5. Sınıf"), sayi(1)},
+            {OutputCell::of_text("6. Sınıf"), sayi(2)}};
+  auto& b = kitap.sheets.emplace_back();
+  b.name = "Personel";
+  b.rows = {{OutputCell::of_text("Branş"), OutputCell::of_text("Norm"), OutputCell::of_text("Mevcut")},
+            {OutputCell::of_text("Matematik"), sayi(3), sayi(4)},
+            {OutputCell::of_text("Türkçe"), sayi(5), sayi(6)},
+            {OutputCell::of_text("Fen"), sayi(7), sayi(8)}};
+  return lib::workbook::write_xlsx(kitap);
+}
+
+TEST(ExcelForm, EveryTableOfASeveralTableFormIsFilledOnItsOwnSheet) {
+  FormYazisi f(ikiTablo(0));
+  std::vector<std::uint8_t> a = ikiTablo(1), b = ikiTablo(10);
+  f.metinler.emplace_back(a.begin(), a.end());
+  f.metinler.emplace_back(b.begin(), b.end());
+  {
+    DosyaAlimi alim(f.calisma, 0);
+    alim.ekle({"ataturk.xlsx", lib::as_bytes(f.metinler[0]), "2026-12-01"}, ortam);
+    alim.ekle({"gazi.xlsx", lib::as_bytes(f.metinler[1]), "2026-12-01"}, ortam);
+    alim.bitir(ortam);
+  }
+  const ExcelIndirmesi sonuc = excelIndir(f.calisma, f.yazi());
+  EXPECT_NE(sonuc.mesaj.find("(Sınıflar: 2 hücre, Personel: 6 hücre)"), std::string::npos) << sonuc.mesaj;
+  const lib::workbook::Workbook k = lib::workbook::read_xlsx(lib::Bytes(sonuc.dosya.bytes));
+  EXPECT_EQ(hucre(k, k.sheets.at(0), 2, 1), "22");
+  EXPECT_EQ(hucre(k, k.sheets.at(1), 3, 2), "88");
+  // A sender's sheet holds both tables, an empty row after each.
+  const lib::workbook::Sheet& ataturk = k.sheets.at(2);
+  EXPECT_EQ(hucre(k, ataturk, 0, 0), "Sınıf");
+  EXPECT_EQ(hucre(k, ataturk, 4, 0), "Branş");
+  EXPECT_EQ(hucre(k, ataturk, 7, 2), "8");
+}
+
 TEST(ExcelForm, AListTemplateIsLeftToTheOtherWriters) {
   FormYazisi f(form_test::bosForm());
   EXPECT_FALSE(excel_zinciri::excelFormMu(f.yazi()));
