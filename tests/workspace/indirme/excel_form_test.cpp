@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
-#include "app/workspace/alim/dosya_ekle.hpp"
 #include "app/workspace/alim/sablon_koy.hpp"
 #include "app/workspace/indirme/excel_indir.hpp"
 #include "app/workspace/indirme/excel_zinciri.hpp"
@@ -38,22 +36,10 @@ std::string cevap(const std::string& okul, const std::vector<std::pair<int, int>
   return s;
 }
 
-struct FormYazisi {
-  Calisma calisma = yeniCalisma(ortam);
-  std::deque<std::string> metinler;
-  explicit FormYazisi(std::vector<std::uint8_t> sablon = sinifFormu()) {
-    sablonKoy(calisma, calisma.yazilar[0], std::move(sablon), "form.xlsx", ortam);
-  }
-  void ekle(const std::vector<std::pair<std::string, std::string>>& dosyalar) {
-    DosyaAlimi alim(calisma, 0);
-    for (const auto& [ad, metin] : dosyalar) {
-      metinler.push_back(metin);
-      alim.ekle({ad, lib::as_bytes(metinler.back()), "2026-12-01"}, ortam);
-    }
-    alim.bitir(ortam);
-  }
-  Yazi& yazi() { return calisma.yazilar[0]; }
-};
+// The form test fixture with another blank form in place of its own.
+void formKoy(form_test::Form& f, std::vector<std::uint8_t> sablon) {
+  sablonKoy(f.calisma, f.yazi(), std::move(sablon), "form.xlsx", ortam);
+}
 
 std::string hucre(const lib::workbook::Workbook& k, const lib::workbook::Sheet& s, std::size_t r, std::size_t c) {
   const lib::workbook::Cell& h = s.grid.at(r, c);
@@ -62,7 +48,8 @@ std::string hucre(const lib::workbook::Workbook& k, const lib::workbook::Sheet& 
 }
 
 TEST(ExcelForm, SumsEveryGradeIntoTheFormsOwnCellsAndAddsADetailSheetPerSender) {
-  FormYazisi f;
+  form_test::Form f;
+  formKoy(f, sinifFormu());
   ASSERT_TRUE(excel_zinciri::excelFormMu(f.yazi()));
   f.ekle({{"ataturk.csv", cevap("Atatürk İlkokulu", {{5, 10}, {6, 20}, {7, 30}})},
           {"gazi.csv", cevap("Gazi Ortaokulu", {{7, 3}, {5, 1}, {6, 2}})},
@@ -92,7 +79,8 @@ TEST(ExcelForm, SumsEveryGradeIntoTheFormsOwnCellsAndAddsADetailSheetPerSender) 
 }
 
 TEST(ExcelForm, TheSameSenderInTwoFilesIsSummedWithAWarning) {
-  FormYazisi f;
+  form_test::Form f;
+  formKoy(f, sinifFormu());
   f.ekle({{"ataturk.csv", cevap("Atatürk İlkokulu", {{5, 10}, {6, 20}, {7, 30}})},
           {"ataturk_duzeltme.csv", cevap("Atatürk İlkokulu", {{5, 1}, {6, 2}, {7, 4}})},
           {"gazi.csv", cevap("Gazi Ortaokulu", {{5, 1}, {6, 1}, {7, 1}})}});
@@ -126,16 +114,10 @@ std::vector<std::uint8_t> ikiTablo(int carpan) {
 }
 
 TEST(ExcelForm, EveryTableOfASeveralTableFormIsFilledOnItsOwnSheet) {
-  FormYazisi f(ikiTablo(0));
-  std::vector<std::uint8_t> a = ikiTablo(1), b = ikiTablo(10);
-  f.metinler.emplace_back(a.begin(), a.end());
-  f.metinler.emplace_back(b.begin(), b.end());
-  {
-    DosyaAlimi alim(f.calisma, 0);
-    alim.ekle({"ataturk.xlsx", lib::as_bytes(f.metinler[0]), "2026-12-01"}, ortam);
-    alim.ekle({"gazi.xlsx", lib::as_bytes(f.metinler[1]), "2026-12-01"}, ortam);
-    alim.bitir(ortam);
-  }
+  form_test::Form f;
+  formKoy(f, ikiTablo(0));
+  const std::vector<std::uint8_t> a = ikiTablo(1), b = ikiTablo(10);
+  f.ekle({{"ataturk.xlsx", std::string(a.begin(), a.end())}, {"gazi.xlsx", std::string(b.begin(), b.end())}});
   const ExcelIndirmesi sonuc = excelIndir(f.calisma, f.yazi());
   EXPECT_NE(sonuc.mesaj.find("(Sınıflar: 2 hücre, Personel: 6 hücre)"), std::string::npos) << sonuc.mesaj;
   const lib::workbook::Workbook k = lib::workbook::read_xlsx(lib::Bytes(sonuc.dosya.bytes));
@@ -149,7 +131,7 @@ TEST(ExcelForm, EveryTableOfASeveralTableFormIsFilledOnItsOwnSheet) {
 }
 
 TEST(ExcelForm, AListTemplateIsLeftToTheOtherWriters) {
-  FormYazisi f(form_test::bosForm());
+  form_test::Form f;
   EXPECT_FALSE(excel_zinciri::excelFormMu(f.yazi()));
   f.ekle({{"gazi.csv", form_test::cevap("Gazi İlkokulu")}});
   const ExcelIndirmesi sonuc = excelIndir(f.calisma, f.yazi());
