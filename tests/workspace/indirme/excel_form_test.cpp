@@ -93,6 +93,26 @@ TEST(ExcelForm, TheSameSenderInTwoFilesIsSummedWithAWarning) {
   EXPECT_EQ(hucre(k, k.sheets.at(0), 3, 1), "35");
 }
 
+TEST(ExcelForm, FortySendersGetADetailSheetTheRestANote) {
+  form_test::Form f;
+  formKoy(f, sinifFormu());
+  std::vector<form_test::Form::Dosya> dosyalar;
+  for (int i = 1; i <= 42; ++i) {
+    const std::string ad = "Okul " + std::to_string(i) + " İlkokulu";
+    dosyalar.push_back({"okul" + std::to_string(i) + ".csv", cevap(ad, {{5, i}, {6, 1}, {7, 1}})});
+  }
+  f.ekle(dosyalar);
+  const ExcelIndirmesi sonuc = excelIndir(f.calisma, f.yazi());
+  const lib::workbook::Workbook k = lib::workbook::read_xlsx(lib::Bytes(sonuc.dosya.bytes));
+  ASSERT_EQ(k.sheets.size(), 42u);
+  EXPECT_EQ(hucre(k, k.sheets.at(0), 1, 1), "903");
+  EXPECT_EQ(k.sheets.at(40).name, "Okul – Okul 40 İlkokulu");
+  EXPECT_EQ(k.sheets.at(41).name, "Diğer okullar");
+  EXPECT_EQ(hucre(k, k.sheets.at(41), 1, 0),
+            "Tüm gönderenler toplama ve «Gönderenler» listesinde; okul detay sayfası en fazla 40 — 2 okul daha "
+            "listede.");
+}
+
 // A form of two different tables, each with printed labels; a reply is the
 // same workbook filled in.
 std::vector<std::uint8_t> ikiTablo(int carpan) {
