@@ -360,6 +360,7 @@ val CalismaOturumu::birlesikExcel(const val& ortam) {
     val o = dosyaOf(excel.dosya);
     o.set("mesaj", excel.mesaj);
     o.set("sablona", excel.yazan == drv::ExcelYazan::sablon);
+    o.set("uyari", excel.uyari);
     o.set("gunlukDegisti", !excel.gunluk.empty());
     return o;
   });

@@ -117,6 +117,8 @@ export interface IndirilecekDosya {
 export interface ExcelIndirmesi extends IndirilecekDosya {
   mesaj: string;
   sablona: boolean;
+  /** The message warns and is shown in error style. */
+  uyari: boolean;
   gunlukDegisti: boolean;
 }
 

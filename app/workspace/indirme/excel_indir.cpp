@@ -42,7 +42,7 @@ ExcelIndirmesi sablonDosyasi(const IndirmeBaglami& b, std::vector<std::uint8_t> 
   // A workbook with macros must keep them and the extension that allows them.
   if (makrolu && ad.ends_with(".xlsx")) ad.back() = 'm';
   if (const std::string not_ = kurumsuzNotu(b.calisma, b.yazi); !not_.empty()) mesaj += " " + not_;
-  return {{std::move(ad), std::move(bayt)}, ExcelYazan::sablon, std::move(mesaj), {}};
+  return {{std::move(ad), std::move(bayt)}, ExcelYazan::sablon, std::move(mesaj), false, {}};
 }
 
 }  // namespace excel_zinciri
@@ -106,7 +106,7 @@ std::optional<ExcelIndirmesi> birlesik(IndirmeBaglami& b) {
 }
 
 // In the order they are asked; writers of other shapes join here.
-constexpr Isleyici ZINCIR[] = {birlesecekYok, cokSayfa, tekSayfa, birlesik};
+constexpr Isleyici ZINCIR[] = {excelForm, birlesecekYok, cokSayfa, tekSayfa, birlesik};
 
 }  // namespace
 

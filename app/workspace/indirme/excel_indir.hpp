@@ -23,6 +23,7 @@ struct ExcelIndirmesi {
   IndirilecekDosya dosya;
   ExcelYazan yazan = ExcelYazan::birlesik;
   std::string mesaj;
+  bool uyari = false;  // the message warns: shown in error style
   std::vector<std::string> gunluk;
 };
 

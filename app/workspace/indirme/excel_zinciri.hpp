@@ -41,6 +41,16 @@ HazirSablon sablonHazirla(const Yazi& yazi, const SablonKitabi& sablon, std::spa
 ExcelIndirmesi sablonDosyasi(const IndirmeBaglami& b, std::vector<std::uint8_t> bayt, bool makrolu,
                              std::string mesaj);
 
+// Whether the blank form is a workbook filled cell by cell: its selected
+// table's rows are printed labels (with several different tables, each is
+// then filled).
+bool excelFormMu(const Yazi& yazi);
+
+// The replies added up into such a form's own cells, a sheet of detail per
+// sender; passes on (nothing) when the form is no such workbook or writing
+// fails (with a log line).
+std::optional<ExcelIndirmesi> excelForm(IndirmeBaglami& b);
+
 // Several sheets of one layout, each written with its own replies; passes
 // on (nothing) when the form has no page plan.
 std::optional<ExcelIndirmesi> cokSayfa(IndirmeBaglami& b);

@@ -23,7 +23,8 @@ export async function birlesikExcelIndir(app: Uygulama): Promise<void> {
   if (sonuc.gunlukDegisti) app.kaydet();
   const tur = /\.xlsm$/i.test(sonuc.ad) ? XLSM : XLSX;
   await indirBlob(new Blob([sonuc.bytes], { type: tur }), sonuc.ad);
-  msg(sonuc.mesaj);
+  // A warning (the same sender in several files) is shown as an error.
+  msg(sonuc.mesaj, sonuc.uyari ? "hata" : undefined);
 }
 
 export async function birlesikWordIndir(app: Uygulama): Promise<void> {
