@@ -196,9 +196,9 @@ test("birlestir repeats a pre-filled survey block per school, each with its answ
   assert.deepEqual(adlar.sort(), ["Okul Adı: Atatürk İlkokulu", "Okul Adı: Fatih Lisesi", "Okul Adı: Gazi Ortaokulu"]);
   assert.equal(satirlar.filter((r) => r[1] === "Okulda kütüphane var mı?").length, 3);
   assert.equal(satirlar.filter((r) => r[0] === "S.NO").length, 3);
-  // GENEL TOPLAM sums every block's row totals of the last question.
+  // GENEL TOPLAM sums every block's FARK of the last question.
   const genel = satirlar.find((r) => r[0] === "GENEL TOPLAM");
   assert.ok(genel, satirlar.map((r) => r[0]).join("|"));
-  const sonSoru = satirlar.filter((r) => r[1] === "Okul bahçesi yeterli mi?").map((r) => Number(r[4]));
-  assert.equal(Number(genel[4]), sonSoru.reduce((a, b) => a + b, 0));
+  const sonSoru = satirlar.filter((r) => r[1] === "Okul bahçesi yeterli mi?").map((r) => Number(r[5]));
+  assert.equal(Number(genel[5]), sonSoru.reduce((a, b) => a + b, 0));
 });
