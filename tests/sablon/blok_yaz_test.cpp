@@ -1,22 +1,16 @@
 #include "app/sablon/blok_yaz.hpp"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "lib/error.hpp"
+#include "tests/sablon/libreoffice.hpp"
 #include "tests/sablon/sablon_yardim.hpp"
 
-extern char** environ;
 
 namespace drv {
 namespace {
@@ -245,35 +239,11 @@ TEST(BlokYaz, AnImpossiblePlanFails) {
 TEST(BlokYaz, LibreOfficeComputesTheBlocksAndTheGeneralTotal) {
   const Yanitlar y(3);
   const std::vector<std::uint8_t> cikti = sablonaYaz(formPaketi(), y.yazma);
-  const auto klasor = std::filesystem::temp_directory_path() / ("lorvek-blok-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(klasor);
-  const auto xlsx = klasor / "blok.xlsx";
-  std::ofstream(xlsx, std::ios::binary).write(reinterpret_cast<const char*>(cikti.data()),
-                                              static_cast<std::streamsize>(cikti.size()));
-  std::vector<std::string> argv = {"soffice", "--headless", "-env:UserInstallation=file://" + (klasor / "lo").string(),
-                                   "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,UTF8,1,,0,false,true,false,false,false,-1",
-                                   "--outdir", klasor.string(), xlsx.string()};
-  std::vector<char*> args;
-  for (std::string& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t sessiz;
-  posix_spawn_file_actions_init(&sessiz);
-  posix_spawn_file_actions_addopen(&sessiz, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&sessiz, 1, 2);
-  pid_t pid = 0;
-  const int basladi = posix_spawnp(&pid, "soffice", &sessiz, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&sessiz);
-  if (basladi != 0) {
-    std::filesystem::remove_all(klasor);
-    GTEST_SKIP() << "soffice is not installed";
-  }
-  int durum = 0;
-  waitpid(pid, &durum, 0);
-  std::ifstream dosya(klasor / "blok-Form.csv");
+  const auto csv = libreoffice::csvSayfalari(cikti);
+  if (!csv) GTEST_SKIP() << "soffice is not installed";
   std::vector<std::string> satirlar;
-  for (std::string s; std::getline(dosya, s);) satirlar.push_back(s);
-  std::filesystem::remove_all(klasor);
-  if (WIFEXITED(durum) && WEXITSTATUS(durum) == 127) GTEST_SKIP() << "soffice is not installed";
+  std::istringstream metin(csv->count("Form") ? csv->at("Form") : std::string());
+  for (std::string s; std::getline(metin, s);) satirlar.push_back(s);
   ASSERT_GE(satirlar.size(), 47u);
   // Block 2, item 1: 11 yes + 1 no by the spelled-out shared formula.
   EXPECT_EQ(satirlar[19 - 1], "1,Soru 1,10,1,11,16");

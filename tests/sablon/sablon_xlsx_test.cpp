@@ -1,14 +1,7 @@
 #include "app/sablon/sablon_xlsx.hpp"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,9 +11,9 @@
 #include "lib/workbook/workbook.hpp"
 #include "lib/xml/xml.hpp"
 #include "tests/cikti/cikti_yardim.hpp"
+#include "tests/sablon/libreoffice.hpp"
 #include "tests/lib/workbook/test_text.hpp"
 
-extern char** environ;
 
 namespace drv {
 namespace {
@@ -259,39 +252,9 @@ TEST(SablonXlsx, LibreOfficeOpensTheResult) {
   const SablonSayfasi istek[] = {{0, &analiz}};
   const XlsxSablon x = sablonXlsx(b(bytes), "sablon.xls", istek);
 
-  const auto klasor = std::filesystem::temp_directory_path() /
-                      ("lorvek-sablon-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(klasor);
-  const auto xlsx = klasor / "sablon.xlsx";
-  std::ofstream(xlsx, std::ios::binary).write(reinterpret_cast<const char*>(x.paket.data()),
-                                              static_cast<std::streamsize>(x.paket.size()));
-  const std::string profil = "-env:UserInstallation=file://" + (klasor / "lo").string();
-  const std::string dizin = klasor.string();
-  const std::string dosya = xlsx.string();
-  // Every sheet to its own CSV file, in UTF-8.
-  const std::string csv = "csv:Text - txt - csv (StarCalc):44,34,UTF8,1,,0,false,true,false,false,false,-1";
-  std::vector<std::string> argv = {"soffice", "--headless", profil, "--convert-to",
-                                   csv,       "--outdir",   dizin,  dosya};
-  std::vector<char*> args;
-  for (std::string& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t sessiz;
-  posix_spawn_file_actions_init(&sessiz);
-  posix_spawn_file_actions_addopen(&sessiz, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&sessiz, 1, 2);
-  pid_t pid = 0;
-  const int basladi = posix_spawnp(&pid, "soffice", &sessiz, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&sessiz);
-  if (basladi != 0) {
-    std::filesystem::remove_all(klasor);
-    GTEST_SKIP() << "soffice is not installed";
-  }
-  int durum = 0;
-  waitpid(pid, &durum, 0);
-  std::ifstream liste(klasor / "sablon-Liste.csv");
-  const std::string metin{std::istreambuf_iterator<char>(liste), std::istreambuf_iterator<char>()};
-  std::filesystem::remove_all(klasor);
-  if (WIFEXITED(durum) && WEXITSTATUS(durum) == 127) GTEST_SKIP() << "soffice is not installed";
+  const auto csv = libreoffice::csvSayfalari(x.paket);
+  if (!csv) GTEST_SKIP() << "soffice is not installed";
+  const std::string metin = csv->count("Liste") ? csv->at("Liste") : std::string();
   EXPECT_NE(metin.find(",OKUL ÖĞRENCİ SAYILARI"), std::string::npos) << metin;
   EXPECT_NE(metin.find(",TOPLAM,"), std::string::npos) << metin;
 }
