@@ -11,7 +11,6 @@
 #include "tests/sablon/libreoffice.hpp"
 #include "tests/sablon/sablon_yardim.hpp"
 
-
 namespace drv {
 namespace {
 

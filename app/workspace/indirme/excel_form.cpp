@@ -31,13 +31,6 @@ struct FormParcasi {
   std::vector<FormCevabi> cevaplar;
 };
 
-std::size_t secilenSayfa(const Yazi& yazi) {
-  const auto secim = yazi.alanlar.find("tplSecim");
-  if (secim == yazi.alanlar.end() || !secim->is_object()) return 0;
-  const auto s = secim->find("sayfa");
-  return s != secim->end() && s->is_number_unsigned() ? s->get<std::size_t>() : 0;
-}
-
 std::size_t yuzdeAltmis(std::size_t n) { return (n * 6 + 9) / 10; }
 
 std::vector<FormParcasi> parcalar(const Yazi& yazi) {
@@ -49,7 +42,7 @@ std::vector<FormParcasi> parcalar(const Yazi& yazi) {
     }
     return out;
   }
-  const std::size_t i = secilenSayfa(yazi);
+  const std::size_t i = sablonSayfasi(yazi);
   if (i < kaynak.sayfalar.size()) out.push_back({kaynak.sayfalar[i].ad, i, &kaynak.sayfalar[i], yazi.tpl, {}});
   return out;
 }

@@ -48,11 +48,7 @@ void hazirMi(const Calisma& calisma, const Yazi& yazi) {
 // request or a form merged table by table.
 std::optional<SablonParca> cerceve(const Yazi& yazi, bool cokTablo) {
   if (cokTablo || !yazi.tpl || !yazi.tplKaynak || bayrakAlani(yazi.alanlar, "formsuz")) return std::nullopt;
-  std::size_t sayfa = 0;
-  if (const auto secim = yazi.alanlar.find("tplSecim"); secim != yazi.alanlar.end() && secim->is_object()) {
-    const auto s = secim->find("sayfa");
-    if (s != secim->end() && s->is_number_unsigned()) sayfa = s->get<std::size_t>();
-  }
+  const std::size_t sayfa = sablonSayfasi(yazi);
   if (sayfa >= yazi.tplKaynak->sayfalar.size()) return std::nullopt;
   return sablonParca(*yazi.tplKaynak, yazi.tplKaynak->sayfalar[sayfa], *yazi.tpl);
 }

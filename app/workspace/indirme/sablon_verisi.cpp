@@ -14,13 +14,6 @@ namespace drv {
 
 namespace {
 
-std::size_t secilenSayfa(const Yazi& yazi) {
-  const auto secim = yazi.alanlar.find("tplSecim");
-  if (secim == yazi.alanlar.end() || !secim->is_object()) return 0;
-  const auto s = secim->find("sayfa");
-  return s != secim->end() && s->is_number_unsigned() ? s->get<std::size_t>() : 0;
-}
-
 // Header text → blank-form grid column: its own names, then the layout's
 // names for the same columns, the later winning.
 std::unordered_map<std::string, std::uint32_t> sutunAdlari(const Calisma& calisma, const Yazi& yazi) {
@@ -37,7 +30,7 @@ std::unordered_map<std::string, std::uint32_t> sutunAdlari(const Calisma& calism
 std::optional<SablonVerisi> sablonVerisi(const Calisma& calisma, const Yazi& yazi) {
   if (metinAlani(yazi.alanlar, "tplHam").empty() || !yazi.tpl || !yazi.tplKaynak) return std::nullopt;
   if (bayrakAlani(yazi.alanlar, "formsuz") || yazi.tpl->keyCol) return std::nullopt;
-  const std::size_t sayfa = secilenSayfa(yazi);
+  const std::size_t sayfa = sablonSayfasi(yazi);
   if (sayfa >= yazi.tplKaynak->sayfalar.size()) return std::nullopt;
   const SayfaKaynak& kaynak = yazi.tplKaynak->sayfalar[sayfa];
   if (kaynak.birlesik || kaynak.yanYana) return std::nullopt;

@@ -11,12 +11,6 @@ namespace drv {
 
 namespace {
 
-std::size_t secilenSayfa(const Yazi& yazi) {
-  const auto secim = yazi.alanlar.find("tplSecim");
-  if (secim == yazi.alanlar.end() || !secim->is_object()) return 0;
-  return indeksAlani(*secim, "sayfa").value_or(0);
-}
-
 // Each column's index and normalised name, in order.
 std::string sutunImzasi(const Analiz& a) {
   std::string out;
@@ -55,7 +49,7 @@ std::optional<std::vector<SayfaPlaniSayfasi>> sayfaPlani(const Calisma& calisma,
     return std::nullopt;
   }
   const Kaynak& sablon = *yazi.tplKaynak;
-  const std::size_t secili = secilenSayfa(yazi);
+  const std::size_t secili = sablonSayfasi(yazi);
   if (secili >= sablon.sayfalar.size()) return std::nullopt;
 
   const std::string imza = sutunImzasi(*yazi.tpl);

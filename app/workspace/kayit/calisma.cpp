@@ -140,4 +140,10 @@ std::optional<std::size_t> indeksAlani(const Tree& kayit, const char* alan) {
   return a->get<std::size_t>();
 }
 
+std::size_t sablonSayfasi(const Yazi& yazi) {
+  const auto secim = yazi.alanlar.find("tplSecim");
+  if (secim == yazi.alanlar.end()) return 0;
+  return indeksAlani(*secim, "sayfa").value_or(0);
+}
+
 }  // namespace drv

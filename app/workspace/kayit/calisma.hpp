@@ -84,4 +84,7 @@ bool bayrakAlani(const lib::json::Tree& kayit, const char* alan);
 // A whole non-negative number field (an index); nothing otherwise.
 std::optional<std::size_t> indeksAlani(const lib::json::Tree& kayit, const char* alan);
 
+// The blank form's chosen sheet (`tplSecim.sayfa`), 0 when unset.
+std::size_t sablonSayfasi(const Yazi& yazi);
+
 }  // namespace drv
