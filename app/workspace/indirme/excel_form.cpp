@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "app/cikti/birlesik_kitap.hpp"
 #include "app/analiz/esle.hpp"
 #include "app/sablon/form_doldur.hpp"
 #include "app/sablon/hucre_yaz.hpp"
@@ -12,7 +13,6 @@
 #include "app/sablon/sayfa_ekle.hpp"
 #include "app/workspace/indirme/birlesim_cevaplari.hpp"
 #include "app/workspace/indirme/excel_zinciri.hpp"
-#include "app/cikti/birlesik_kitap.hpp"
 #include "lib/error.hpp"
 
 namespace drv::excel_zinciri {

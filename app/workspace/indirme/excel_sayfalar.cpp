@@ -1,15 +1,16 @@
 // The download chain's handler for blank forms of several sheets of one
 // layout (a class or a branch each): every sheet receives the rows of the
 // replies made for it.
+#include <algorithm>
 #include <unordered_map>
 
+#include "app/cikti/birlesik_kitap.hpp"
 #include "app/sablon/kitap.hpp"
 #include "app/sablon/sablona_yaz.hpp"
 #include "app/workspace/indirme/excel_zinciri.hpp"
 #include "app/workspace/indirme/sablon_verisi.hpp"
 #include "app/workspace/indirme/sayfa_plani.hpp"
 #include "app/workspace/kayit/calisma.hpp"
-#include "app/cikti/birlesik_kitap.hpp"
 #include "lib/error.hpp"
 
 namespace drv::excel_zinciri {
