@@ -87,6 +87,8 @@ test("six listed senders and four replies: the tracking, the incoming units and 
   // Every sender found in the replies, with its files and status.
   await bolumAc(page, "bol2");
   await page.click("#gelenBirimler > summary");
+  // The rows are drawn on the details' toggle event, a task after the click.
+  await page.waitForSelector("#gelenBirimTablosu tbody tr");
   const birimler = await page.$$eval("#gelenBirimTablosu tbody tr", (r) => r.map((x) => [...x.cells].slice(0, 6).map((c) => c.textContent)));
   assert.deepEqual(birimler.map((r) => [r[1], r[2], r[3], r[5]]), [
     ["Gazi İlkokulu", "gazi.csv", "1", "Birleşti"],
