@@ -100,6 +100,8 @@ test("six listed senders and four replies: the tracking, the incoming units and 
   // The advanced section's tracking table with the rate line.
   await gelismisAc(page);
   await page.click("#takipVeOran > summary");
+  // Drawn on the details' toggle event, a task after the click.
+  await page.waitForSelector("#takipTablosu tbody tr");
   assert.deepEqual(await page.$$eval("#takipTablosu tbody tr", (r) => r.map((x) => x.cells[2].textContent)),
     ["VERDİ", "VERDİ", "VERDİ", "ONAY BEKLİYOR", "VERMEDİ", "VERMEDİ"]);
   assert.match(await page.textContent("#cevapOrani"), /^Cevap oranı: .+ {3}• {3}Ortalama cevap süresi \(gün\): /);

@@ -133,6 +133,8 @@ test("twelve replies: every count agrees, senders show name and code, a damaged 
 
   await gelismisAc(page);
   await page.click("#takipVeOran > summary");
+  // Drawn on the details' toggle event, a task after the click.
+  await page.waitForSelector("#takipTablosu tbody tr");
   const takip = await page.$$eval("#takipTablosu tbody tr", (r) => Object.fromEntries(r.map((x) => [x.cells[0].textContent, x.cells[2].textContent])));
   assert.equal(takip["Gazi Ortaokulu"], "BEKLİYOR (DOSYA OKUNAMADI)");
   assert.equal(takip["Atatürk İlkokulu"], "VERDİ");
