@@ -72,19 +72,23 @@ void sayfaninKendisi(YazimBaglami& b, std::uint32_t at, std::uint32_t k) {
   }
 }
 
-// Rewrites a part through `duzelt` when it exists; a part that is not
-// well-formed XML is left as it was.
+// Rewrites part `ad`, whose text is `eski`, through `duzelt`; a part that
+// is not well-formed XML is left as it was.
 template <typename F>
-void parcayiDuzelt(KitapPaketi& paket, const std::string& ad, F&& duzelt) {
-  std::optional<std::string> eski = paket.oku(ad);
-  if (!eski) return;
+void metniDuzelt(KitapPaketi& paket, const std::string& ad, const std::string& eski, F&& duzelt) {
   pugi::xml_document belge;
   try {
-    belge = lib::xml::parse(*eski);
+    belge = lib::xml::parse(eski);
   } catch (const std::exception&) {
     return;
   }
   if (duzelt(belge)) paket.yaz(ad, lib::xml::serialize(belge));
+}
+
+// The same for a part read from the package, when it exists.
+template <typename F>
+void parcayiDuzelt(KitapPaketi& paket, const std::string& ad, F&& duzelt) {
+  if (const std::optional<std::string> eski = paket.oku(ad)) metniDuzelt(paket, ad, *eski, duzelt);
 }
 
 // Drawing anchors count rows from 0.
@@ -204,7 +208,7 @@ void digerSayfalar(YazimBaglami& b, std::uint32_t at, std::uint32_t k) {
       const std::optional<std::string> metni = b.paket.oku(s.parca);
       const bool tirnakli = b.sayfa.ad.find('\'') != std::string::npos;
       if (!metni || (!tirnakli && metni->find(lib::xml::escape_text(b.sayfa.ad)) == std::string::npos)) continue;
-      parcayiDuzelt(b.paket, s.parca, [&](pugi::xml_document& belge) {
+      metniDuzelt(b.paket, s.parca, *metni, [&](pugi::xml_document& belge) {
         const pugi::xml_node veri = xo::cocuk(belge.document_element(), "sheetData");
         return veri && formulleriKaydir(veri, b, at, k, true);
       });
