@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "lib/error.hpp"
+#include "lib/word/docx_walk.hpp"
 #include "lib/text/utf8.hpp"
 
 namespace lib::word {
@@ -135,40 +136,6 @@ void append_decoded(std::string& out, std::string_view text) {
   }
 }
 
-// The value of attribute `name` in the text after a tag's name.
-std::optional<std::string_view> attribute(std::string_view attributes, std::string_view name) {
-  std::size_t i = 0;
-  const auto skip_space = [&] {
-    while (i < attributes.size() &&
-           (attributes[i] == ' ' || attributes[i] == '\t' || attributes[i] == '\n' ||
-            attributes[i] == '\r')) {
-      ++i;
-    }
-  };
-  while (true) {
-    skip_space();
-    const std::size_t start = i;
-    while (i < attributes.size() && attributes[i] != '=' && attributes[i] != ' ' &&
-           attributes[i] != '\t' && attributes[i] != '\n' && attributes[i] != '\r') {
-      ++i;
-    }
-    const std::string_view key = attributes.substr(start, i - start);
-    skip_space();
-    if (i >= attributes.size() || attributes[i] != '=') return std::nullopt;
-    ++i;
-    skip_space();
-    if (i >= attributes.size() || (attributes[i] != '"' && attributes[i] != '\'')) {
-      return std::nullopt;
-    }
-    const char quote = attributes[i++];
-    const std::size_t close = attributes.find(quote, i);
-    if (close == std::string_view::npos) return std::nullopt;
-    if (key == name) return attributes.substr(i, close - i);
-    i = close + 1;
-  }
-}
-
-enum class TagKind { open, close, empty };
 
 // One w:p being read: its start in the document, its nesting depth (text
 // boxes put paragraphs inside paragraphs) and its text so far.
@@ -180,27 +147,17 @@ struct ParagraphState {
 
 struct CellState {
   bool open = false;
-  // Only the first w:gridSpan / w:vMerge counts: a later one is a former
-  // value kept by tracked changes.
-  bool has_span = false;
-  bool has_merge = false;
-  std::size_t span = 1;
-  bool continues = false;  // vertical merge continuation
   std::size_t paragraphs = 0;
   std::string text;
 };
 
-class DocumentReader {
+class DocumentReader : public BodyWalker {
  public:
   DocumentReader(std::string_view document, const ReadLimits& limits)
-      : doc_(document), limits_(limits) {}
+      : BodyWalker(document), limits_(limits) {}
 
   std::vector<Table> read() {
-    scan();
-    if (table_depth_ > 0) {  // a table left open runs to the end
-      table_depth_ = 0;
-      finish_table();
-    }
+    walk();
     finish_body();
     std::vector<Table> kept;
     for (Table& table : tables_) {
@@ -210,145 +167,51 @@ class DocumentReader {
   }
 
  private:
-  void scan() {
-    const std::size_t n = doc_.size();
-    std::size_t pos = 0;
-    while (pos < n) {
-      if (doc_[pos] != '<') {
-        std::size_t lt = doc_.find('<', pos);
-        if (lt == std::string_view::npos) lt = n;
-        on_text(doc_.substr(pos, lt - pos), true);
-        pos = lt;
-        continue;
-      }
-      const std::string_view rest = doc_.substr(pos);
-      if (rest.substr(0, 4) == "<!--") {
-        pos = skip_past(pos + 4, "-->");
-        continue;
-      }
-      if (rest.substr(0, 9) == "<![CDATA[") {
-        std::size_t end = doc_.find("]]>", pos + 9);
-        if (end == std::string_view::npos) end = n;
-        on_text(doc_.substr(pos + 9, end - pos - 9), false);
-        pos = std::min(n, end + 3);
-        continue;
-      }
-      if (rest.size() > 1 && rest[1] == '?') {
-        pos = skip_past(pos + 2, "?>");
-        continue;
-      }
-      if (rest.size() > 1 && rest[1] == '!') {
-        pos = skip_past(pos + 2, ">");
-        continue;
-      }
-      std::size_t i = pos + 1;
-      const bool closing = i < n && doc_[i] == '/';
-      if (closing) ++i;
-      const std::size_t name_start = i;
-      while (i < n && doc_[i] != '>' && doc_[i] != '/' && doc_[i] != ' ' && doc_[i] != '\t' &&
-             doc_[i] != '\n' && doc_[i] != '\r') {
-        ++i;
-      }
-      const std::size_t name_end = i;
-      char quote = 0;
-      for (; i < n; ++i) {
-        const char c = doc_[i];
-        if (quote != 0) {
-          if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-          quote = c;
-        } else if (c == '>') {
-          break;
-        }
-      }
-      if (i >= n) return;  // a tag cut off at the end: nothing more to read
-      const bool empty = !closing && i > name_end && doc_[i - 1] == '/';
-      const TagKind kind = closing ? TagKind::close : empty ? TagKind::empty : TagKind::open;
-      const std::size_t attributes_end = empty ? i - 1 : i;
-      on_tag(kind, doc_.substr(name_start, name_end - name_start),
-             doc_.substr(name_end, attributes_end - name_end), pos, i + 1);
-      pos = i + 1;
-    }
-  }
+  bool in_cell_context() const { return in_cell() && cell_.open; }
+  bool in_segment_context() const { return table_depth() == 0 && body_ == Body::inside; }
 
-  std::size_t skip_past(std::size_t from, std::string_view end) const {
-    const std::size_t at = doc_.find(end, from);
-    return at == std::string_view::npos ? doc_.size() : at + end.size();
-  }
-
-  bool in_cell_context() const { return table_depth_ > 0 && cell_.open; }
-  bool in_segment_context() const { return table_depth_ == 0 && body_ == Body::inside; }
-
-  void on_text(std::string_view text, bool encoded) {
+  void text(std::string_view chars, bool encoded) override {
     if (paragraph_.depth == 0 || hidden_depth_ > 0) return;
     if (!in_cell_context() && !in_segment_context()) return;
     if (encoded) {
-      append_decoded(paragraph_.text, text);
+      append_decoded(paragraph_.text, chars);
     } else {
-      paragraph_.text.append(text);
+      paragraph_.text.append(chars);
     }
   }
 
-  void on_tag(TagKind kind, std::string_view name, std::string_view attributes,
-              std::size_t begin, std::size_t end) {
-    if (name == "w:tbl") return on_table(kind);
-    if (name == "w:body") {
-      if (table_depth_ == 0 && kind == TagKind::open && body_ == Body::before) {
+  void tag(const Tag& t) override {
+    if (!t.word) return;
+    if (t.name == "body") {
+      if (table_depth() == 0 && t.kind == TagKind::open && body_ == Body::before) {
         body_ = Body::inside;
-      } else if (table_depth_ == 0 && kind == TagKind::close && body_ == Body::inside) {
+      } else if (table_depth() == 0 && t.kind == TagKind::close && body_ == Body::inside) {
         finish_body();
       }
       return;
     }
-    if (table_depth_ == 1) {
-      if (name == "w:tr") return on_row(kind);
-      if (name == "w:tc") return on_cell(kind);
-      if (cell_.open && name == "w:gridSpan" && kind != TagKind::close && !cell_.has_span) {
-        cell_.has_span = true;
-        cell_.span = grid_span(attribute(attributes, "w:val"));
-        return;
-      }
-      if (cell_.open && name == "w:vMerge" && kind != TagKind::close && !cell_.has_merge) {
-        cell_.has_merge = true;
-        const auto value = attribute(attributes, "w:val");
-        cell_.continues = !value || *value == "continue";
-        return;
-      }
-    }
     if (!in_cell_context() && !in_segment_context()) return;
-    if (name == "w:p") return on_paragraph(kind, begin, end);
+    if (t.name == "p") return on_paragraph(t.kind, t.begin, t.end);
     if (paragraph_.depth == 0) return;
     // Tab stops (w:tabs/w:tab) are layout, and field instructions and
     // deleted revisions are text Word never shows.
-    if (name == "w:tabs" || name == "w:instrText" || name == "w:delText" ||
-        name == "w:delInstrText") {
-      if (kind == TagKind::open) ++hidden_depth_;
-      if (kind == TagKind::close && hidden_depth_ > 0) --hidden_depth_;
+    if (t.name == "tabs" || t.name == "instrText" || t.name == "delText" ||
+        t.name == "delInstrText") {
+      if (t.kind == TagKind::open) ++hidden_depth_;
+      if (t.kind == TagKind::close && hidden_depth_ > 0) --hidden_depth_;
       return;
     }
-    if (hidden_depth_ > 0 || kind == TagKind::close) return;
-    if (name == "w:br") {
+    if (hidden_depth_ > 0 || t.kind == TagKind::close) return;
+    if (t.name == "br") {
       paragraph_.text += in_cell_context() ? '\n' : ' ';
-    } else if (name == "w:cr") {
+    } else if (t.name == "cr") {
       paragraph_.text += '\n';
-    } else if (name == "w:tab") {
+    } else if (t.name == "tab") {
       paragraph_.text += ' ';
     }
   }
 
-  void on_table(TagKind kind) {
-    // "<w:tbl/>" is no table at all: it opens nothing that could close.
-    if (kind == TagKind::empty) return;
-    if (kind == TagKind::open) {
-      if (table_depth_ == 0) start_table();
-      ++table_depth_;
-      return;
-    }
-    if (table_depth_ == 0) return;
-    if (--table_depth_ == 0) finish_table();
-  }
-
-  void start_table() {
+  void table_started(std::size_t index) override {
     if (tables_.size() >= limits_.max_tables) {
       throw Error("Word belgesinde çok fazla tablo var (en çok " +
                   std::to_string(limits_.max_tables) + ").");
@@ -357,13 +220,13 @@ class DocumentReader {
     reset_paragraph();
     if (!tables_.empty()) tables_.back().below = segment_;
     tables_.emplace_back();
+    tables_.back().index = index;
     tables_.back().above = std::move(segment_);
     segment_.clear();
     memory_.clear();
   }
 
-  void finish_table() {
-    finish_row();
+  void table_finished() override {
     reset_paragraph();
     hidden_depth_ = 0;
   }
@@ -376,31 +239,18 @@ class DocumentReader {
     reset_paragraph();
   }
 
-  void on_row(TagKind kind) {
-    if (kind == TagKind::close) return finish_row();
-    finish_row();
+  void row_started(const Tag&) override {
     charge_cells(1);  // an empty row costs memory too
     tables_.back().rows.emplace_back();
-    row_open_ = true;
-    if (kind == TagKind::empty) row_open_ = false;
   }
 
-  void finish_row() {
-    finish_cell();
-    row_open_ = false;
-  }
-
-  void on_cell(TagKind kind) {
-    if (kind == TagKind::close) return finish_cell();
-    if (!row_open_) return;
-    finish_cell();
+  void cell_started(const Tag&, std::size_t) override {
     cell_ = CellState{};
     cell_.open = true;
     reset_paragraph();
-    if (kind == TagKind::empty) finish_cell();
   }
 
-  void finish_cell() {
+  void cell_finished(const CellPlace& place) override {
     if (!cell_.open) return;
     if (paragraph_.depth > 0) add_cell_paragraph();
     cell_.open = false;
@@ -413,29 +263,34 @@ class DocumentReader {
     if (!trimmed.empty()) value = std::move(trimmed);
 
     auto& row = tables_.back().rows.back();
-    const std::size_t column = row.size();
-    if (cell_.span > limits_.max_columns - column) {
+    const std::size_t column = place.column;
+    if (column > limits_.max_columns || place.span > limits_.max_columns - column) {
       throw Error("Word tablosunda çok fazla sütun var (en çok " +
                   std::to_string(limits_.max_columns) + ").");
     }
-    charge_cells(cell_.span);
-    if (cell_.continues) {
+    // Columns a row leaves out before its first cell (w:gridBefore) are empty.
+    if (row.size() < column) {
+      charge_cells(column - row.size());
+      row.resize(column);
+    }
+    charge_cells(place.span);
+    if (place.continues) {
       value = column < memory_.size() ? memory_[column] : Cell{};
     } else {
       // Every covered column remembers the value, so a continuation below
       // any of them finds it.
-      if (memory_.size() < column + cell_.span) memory_.resize(column + cell_.span);
-      for (std::size_t k = 0; k < cell_.span; ++k) memory_[column + k] = value;
+      if (memory_.size() < column + place.span) memory_.resize(column + place.span);
+      for (std::size_t k = 0; k < place.span; ++k) memory_[column + k] = value;
     }
     // Spans and merges copy one text into many cells: bound what that makes
     // by the bound on the document itself.
-    const std::uint64_t size = std::uint64_t{value ? value->size() : 0u} * cell_.span;
+    const std::uint64_t size = std::uint64_t{value ? value->size() : 0u} * place.span;
     if (size > limits_.max_document_bytes - text_bytes_) {
       throw Error("Word belgesindeki tablo metinleri çok büyük (en çok " +
                   mebibytes(limits_.max_document_bytes) + " MB).");
     }
     text_bytes_ += size;
-    row.insert(row.end(), cell_.span, value);
+    row.insert(row.end(), place.span, value);
   }
 
   // Grid cells, empty rows and paragraph items share one budget.
@@ -447,18 +302,6 @@ class DocumentReader {
     cells_ += count;
   }
 
-  static std::size_t grid_span(std::optional<std::string_view> value) {
-    if (!value || value->empty()) return 1;
-    std::size_t span = 0;
-    for (char c : *value) {
-      if (c < '0' || c > '9') return 1;
-      // Saturate below 2^32 (size_t may be 32 bits): so large a span fails
-      // the column limit anyway.
-      span = span >= 100'000'000 ? 1'000'000'000 : span * 10 + static_cast<std::size_t>(c - '0');
-    }
-    return span == 0 ? 1 : span;
-  }
-
   void on_paragraph(TagKind kind, std::size_t begin, std::size_t end) {
     if (kind == TagKind::empty) {
       if (paragraph_.depth > 0) return;
@@ -467,7 +310,7 @@ class DocumentReader {
         add_cell_paragraph();
       } else {
         charge_cells(1);
-        segment_.push_back({std::string(doc_.substr(begin, end - begin)), std::string()});
+        segment_.push_back({std::string(document().substr(begin, end - begin)), std::string()});
       }
       return;
     }
@@ -484,7 +327,7 @@ class DocumentReader {
     if (in_cell_context()) {
       add_cell_paragraph();
     } else {
-      add_segment_paragraph(doc_.substr(paragraph_.start, end - paragraph_.start));
+      add_segment_paragraph(document().substr(paragraph_.start, end - paragraph_.start));
     }
     reset_paragraph();
   }
@@ -513,11 +356,8 @@ class DocumentReader {
 
   enum class Body { before, inside, after };
 
-  std::string_view doc_;
   const ReadLimits& limits_;
   Body body_ = Body::before;
-  std::size_t table_depth_ = 0;
-  bool row_open_ = false;
   CellState cell_;
   ParagraphState paragraph_;
   std::size_t hidden_depth_ = 0;

@@ -15,7 +15,9 @@ namespace lib::word {
 // revisions are left out, as Word never shows them; a cell without text is
 // null. A cell spanning several grid columns (w:gridSpan) is repeated into
 // each, and a vertically merged continuation takes the value above it in its
-// column. White space is JavaScript's, as the page trims and collapses it.
+// column; columns a row skips (w:gridBefore) are null. Tables, rows and
+// grid columns are counted as BodyWalker counts them, so a writer finds the
+// same cell. White space is JavaScript's, as the page trims and collapses it.
 //
 // A table nested inside a cell is not a table of its own: its paragraphs are
 // paragraphs of the enclosing cell, in document order, and its rows and cells

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct Paragraph {
 // grid column (and row) they cover; an empty cell is null. Rows may differ
 // in length.
 struct Table {
+  std::size_t index = 0;  // among the document's top-level tables, empty ones counted
   std::vector<std::vector<std::optional<std::string>>> rows;
   std::vector<Paragraph> above;  // between the previous table (or the start) and this one
   std::vector<Paragraph> below;  // between this table and the next (or the end)
