@@ -107,6 +107,7 @@ std::vector<SayfaKaynak> parcalar(const Kaynak& kaynak, const SayfaKaynak& sayfa
     parca.altP = sayfa.altP;
     parca.yanYana = true;
     parca.kaynakAd = sayfa.ad;
+    parca.belgeTablosu = sayfa.belgeTablosu;
     sonuc.push_back(std::move(parca));
   }
   if (sonuc.size() < 2) return {};

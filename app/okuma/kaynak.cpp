@@ -128,6 +128,7 @@ Kaynak wordKaynagi(std::vector<lib::word::Table> tablolar, WordBicimi bicim) {
     sayfa.aoa = izgara.build().grid;
     if (sayfa.aoa.row_count() == 0) continue;
     sayfa.ad = "Tablo " + std::to_string(kaynak.sayfalar.size() + 1);
+    if (bicim == WordBicimi::docx) sayfa.belgeTablosu = static_cast<std::uint32_t>(tablo.index);
     sayfa.ustP = std::move(tablo.above);
     sayfa.altP = std::move(tablo.below);
     if (bicim == WordBicimi::doc) {

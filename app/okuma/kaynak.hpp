@@ -41,6 +41,9 @@ struct SayfaKaynak {
   std::vector<lib::workbook::ErrorCell> hatalar;
   std::vector<ParagrafOgesi> ustP;         // Word only: paragraphs before the table
   std::vector<ParagrafOgesi> altP;         // Word only: paragraphs after it
+  // .docx only: the table's place among the document's top-level tables,
+  // counting those reading dropped, so a writer finds it again.
+  std::optional<std::uint32_t> belgeTablosu;
 
   // The combined all-sheets sheet: the sheets it gathers, the reference
   // sheet's grid width, and how many extra columns follow it.

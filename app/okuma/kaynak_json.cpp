@@ -76,6 +76,7 @@ void sayfaYaz(lib::json::Writer& w, const Kaynak& kaynak, const SayfaKaynak& say
     w.end_array().key("W").value(sayfa.W).key("ekstraSayisi").value(sayfa.ekstraSayisi);
   }
   if (sayfa.yanYana) w.key("_yanYana").value(true).key("_kaynakAd").value(sayfa.kaynakAd);
+  if (sayfa.belgeTablosu) w.key("_belgeTablosu").value(*sayfa.belgeTablosu);
   w.end_object();
 }
 
@@ -247,6 +248,8 @@ SayfaKaynak sayfaOku(lib::json::Reader& r, Kaynak& kaynak) {
       s.W = sayiOkuJson(r);
     } else if (alan == "ekstraSayisi") {
       s.ekstraSayisi = sayiOkuJson(r);
+    } else if (alan == "_belgeTablosu") {
+      s.belgeTablosu = sayiOkuJson(r);
     } else {
       const Token v = r.next();
       if (alan == "ad" && v == Token::string) {

@@ -6,12 +6,11 @@
 #include <unordered_map>
 
 #include "app/cikti/birlesik_kitap.hpp"
-#include "app/analiz/esle.hpp"
 #include "app/sablon/form_doldur.hpp"
 #include "app/sablon/hucre_yaz.hpp"
 #include "app/sablon/kitap.hpp"
 #include "app/sablon/sayfa_ekle.hpp"
-#include "app/workspace/indirme/birlesim_cevaplari.hpp"
+#include "app/workspace/indirme/form_cevaplari.hpp"
 #include "app/workspace/indirme/excel_zinciri.hpp"
 #include "lib/error.hpp"
 
@@ -21,17 +20,6 @@ namespace {
 
 constexpr std::string_view FORMA_YAZILAMADI = "Excel formuna yazılamadı: ";
 constexpr std::size_t SAYFA_ADI_UZUNLUGU = 28;
-
-// One table of the form with the replies made for it.
-struct FormParcasi {
-  std::string ad;
-  std::size_t konum = 0;  // among the source's sheets: the fallback position
-  const SayfaKaynak* sayfa = nullptr;
-  std::shared_ptr<const Analiz> an;
-  std::vector<FormCevabi> cevaplar;
-};
-
-std::size_t yuzdeAltmis(std::size_t n) { return (n * 6 + 9) / 10; }
 
 std::vector<FormParcasi> parcalar(const Yazi& yazi) {
   const Kaynak& kaynak = *yazi.tplKaynak;
@@ -46,51 +34,6 @@ std::vector<FormParcasi> parcalar(const Yazi& yazi) {
   if (i < kaynak.sayfalar.size()) out.push_back({kaynak.sayfalar[i].ad, i, &kaynak.sayfalar[i], yazi.tpl, {}});
   return out;
 }
-
-// The match's map, or the automatic one when the match had issues and the
-// automatic one maps enough; nothing below 60% of the form's columns.
-std::optional<SutunHaritasi> cevapHaritasi(const Analiz& sablon, const Analiz& cevap, const SutunHaritasi& map,
-                                           bool sorunlu) {
-  const std::size_t gerekli = yuzdeAltmis(sablon.cols.size());
-  if (sorunlu || map.size() < gerekli) {
-    OtomatikEslesme oto = otomatikEsle(sablon, cevap);
-    if (oto.map.size() >= gerekli) return std::move(oto.map);
-  }
-  if (map.size() < gerekli) return std::nullopt;
-  return map;
-}
-
-// Every part's replies. A file split per sheet is matched once, for the
-// first sender it names, so that no table counts twice.
-void cevaplariTopla(const Calisma& calisma, const Yazi& yazi, std::vector<FormParcasi>& parcalar,
-                    std::vector<std::shared_ptr<const Analiz>>& tut) {
-  const AlinanCevaplar alinan = birlesimCevaplari(calisma, yazi);
-  if (parcalar.size() == 1) {
-    FormParcasi& p = parcalar.front();
-    for (const BirlesimCevabi& c : alinan.cevaplar) {
-      if (std::optional<SutunHaritasi> m = cevapHaritasi(*p.an, *c.an, c.map, false)) {
-        tut.push_back(c.an);
-        p.cevaplar.push_back({c.an.get(), std::move(*m), c.okul, c.dosya});
-      }
-    }
-    return;
-  }
-  const EslesmeHafizasi hafiza = eslesmeHafizasi(calisma);
-  std::unordered_map<const Kaynak*, bool> eslesen;
-  for (const BirlesimCevabi& c : alinan.cevaplar) {
-    if (!c.kaynak || !eslesen.emplace(c.kaynak.get(), true).second) continue;
-    for (TabloEslesmesi& e : tabloEslestir(*yazi.tplKaynak, *c.kaynak, hafiza)) {
-      if (!e.an || e.ti >= parcalar.size()) continue;
-      FormParcasi& p = parcalar[e.ti];
-      if (std::optional<SutunHaritasi> m = cevapHaritasi(*p.an, *e.an, e.map, !e.issues.empty())) {
-        tut.push_back(e.an);
-        p.cevaplar.push_back({e.an.get(), std::move(*m), c.okul, c.dosya});
-      }
-    }
-  }
-}
-
-std::string okulAnahtari(const Gonderen& g) { return g.kod.empty() ? "ad:" + g.ad : "kod:" + g.kod; }
 
 // The first n characters of a UTF-8 text.
 std::string ilkKarakterler(const std::string& s, std::size_t n) {
@@ -111,11 +54,6 @@ std::vector<std::vector<Deger>> degerler(const std::vector<std::vector<FormDeger
   return out;
 }
 
-struct Gonderici {
-  Gonderen okul;
-  std::vector<std::string> dosyalar;
-};
-
 }  // namespace
 
 bool excelFormMu(const Yazi& yazi) {
@@ -130,12 +68,11 @@ std::optional<ExcelIndirmesi> excelForm(IndirmeBaglami& b) {
   const SablonKitabi sablon = *yazilacakSablon(b.yazi);
   std::vector<std::uint8_t> bayt;
   std::vector<std::string> ozet;
-  std::vector<Gonderici> gondericiler;
   std::vector<FormParcasi> parcalar_;
   std::vector<std::shared_ptr<const Analiz>> tut;
   try {
     parcalar_ = parcalar(b.yazi);
-    cevaplariTopla(b.calisma, b.yazi, parcalar_, tut);
+    formCevaplari(b.calisma, b.yazi, parcalar_, tut);
     std::vector<SablonSayfasi> istenen;
     for (const FormParcasi& p : parcalar_) istenen.push_back({p.konum, p.an.get()});
     HazirSablon hazir = sablonHazirla(b.yazi, sablon, istenen);
@@ -146,9 +83,8 @@ std::optional<ExcelIndirmesi> excelForm(IndirmeBaglami& b) {
       for (std::size_t i = 0; i < girdiler.size(); ++i) kitapSayfasi.emplace(girdiler[i].ad, i);
     }
     bayt = std::move(hazir.bayt);
-    std::unordered_map<std::string, std::size_t> gondericiSirasi;
     for (std::size_t p = 0; p < parcalar_.size(); ++p) {
-      const FormParcasi& parca = parcalar_[p];
+      FormParcasi& parca = parcalar_[p];
       if (parca.cevaplar.empty()) continue;
       const std::vector<FormHucresi> hucreler = formDoldurHucreleri(*parca.an, parca.cevaplar);
       if (hucreler.empty()) continue;
@@ -165,18 +101,14 @@ std::optional<ExcelIndirmesi> excelForm(IndirmeBaglami& b) {
       }
       bayt = hucreleriYaz(std::move(bayt), hedef, kayitlar);
       ozet.push_back(parca.ad + ": " + std::to_string(hucreler.size()) + " hücre");
-      for (const FormCevabi& c : parca.cevaplar) {
-        const auto [yer, yeni] = gondericiSirasi.emplace(okulAnahtari(c.okul), gondericiler.size());
-        if (yeni) gondericiler.push_back({c.okul, {}});
-        std::vector<std::string>& dosyalar = gondericiler[yer->second].dosyalar;
-        if (std::find(dosyalar.begin(), dosyalar.end(), c.dosya) == dosyalar.end()) dosyalar.push_back(c.dosya);
-      }
+      parca.yazildi = true;
     }
   } catch (const std::exception& e) {
     b.gunluk.push_back(std::string(FORMA_YAZILAMADI) + e.what());
     return std::nullopt;
   }
   if (ozet.empty()) throw lib::Error(std::string(BIRLESECEK_SATIR_YOK));
+  const std::vector<Gonderici> gondericiler = drv::gondericiler(parcalar_);
 
   try {
     std::vector<FormTablosu> tablolar;
@@ -192,15 +124,12 @@ std::optional<ExcelIndirmesi> excelForm(IndirmeBaglami& b) {
       kaynaklar.push_back(okulEkAoa(tablolar, g));
       izgaralar.push_back(degerler(kaynaklar.back()));
       EklenecekSayfa s;
-      s.ad = ilkKarakterler("Okul \u2013 " + (g.ad.empty() ? g.kod : g.ad), SAYFA_ADI_UZUNLUGU);
+      s.ad = ilkKarakterler("Okul \u2013 " + gonderenAdi(g), SAYFA_ADI_UZUNLUGU);
       s.aoa = izgaralar.back();
       sayfalar.push_back(std::move(s));
     }
     if (gondericiler.size() > MAX_OKUL_EK) {
-      kaynaklar.push_back({{{std::nullopt, "Not"}},
-                           {{std::nullopt, "Tüm gönderenler toplama ve «Gönderenler» listesinde; okul detay sayfası en fazla " +
-                                               std::to_string(MAX_OKUL_EK) + " \u2014 " +
-                                               std::to_string(gondericiler.size() - MAX_OKUL_EK) + " okul daha listede."}}});
+      kaynaklar.push_back(digerOkullarNotu(gondericiler.size() - MAX_OKUL_EK));
       izgaralar.push_back(degerler(kaynaklar.back()));
       EklenecekSayfa s;
       s.ad = "Diğer okullar";
@@ -221,7 +150,7 @@ std::optional<ExcelIndirmesi> excelForm(IndirmeBaglami& b) {
   for (const Gonderici& g : gondericiler) {
     if (g.dosyalar.size() < 2) continue;
     if (!cift.empty()) cift += ", ";
-    cift += (g.okul.ad.empty() ? g.okul.kod : g.okul.ad) + " (" + std::to_string(g.dosyalar.size()) + " dosya)";
+    cift += gonderenAdi(g.okul) + " (" + std::to_string(g.dosyalar.size()) + " dosya)";
   }
   if (!cift.empty()) {
     mesaj += " DİKKAT: " + cift + " \u2013 aynı gönderenin dosyaları birlikte toplandı; fazlasını 2. adımda kaldırıp yeniden indirin.";

@@ -12,6 +12,7 @@
 #include "app/workspace/gonderenler/gonderen_tablolari.hpp"
 #include "app/workspace/indirme/birlesim_cevaplari.hpp"
 #include "app/workspace/indirme/hesapla.hpp"
+#include "app/workspace/indirme/word_form.hpp"
 #include "lib/error.hpp"
 
 namespace drv {
@@ -130,8 +131,12 @@ std::vector<std::uint8_t> gonderenSayfalariEkle(const Calisma& calisma, const Ya
   return sayfalarEkle(paket, ekler);
 }
 
-std::vector<IndirilecekDosya> wordIndir(const Calisma& calisma, const Yazi& yazi) {
+std::vector<IndirilecekDosya> wordIndir(const Calisma& calisma, const Yazi& yazi, std::vector<std::string>* gunluk) {
   hazirMi(calisma, yazi);
+  std::vector<std::string> satirlar;
+  std::optional<std::vector<std::uint8_t>> form = wordFormu(calisma, yazi, satirlar);
+  if (gunluk != nullptr) gunluk->insert(gunluk->end(), satirlar.begin(), satirlar.end());
+  if (form) return {{asciiAd(birlesikWordAdi(taban(yazi))), std::move(*form)}};
   Hesaplama h = tablolar(calisma, yazi);
   const std::optional<SablonParca> parca = cerceve(yazi, h.cokTablo);
   std::vector<WordParcasi> parcalar;

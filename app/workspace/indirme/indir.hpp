@@ -29,7 +29,10 @@ std::string kurumsuzNotu(const Calisma& calisma, const Yazi& yazi);
 // takes away carries them.
 std::vector<std::uint8_t> gonderenSayfalariEkle(const Calisma& calisma, const Yazi& yazi, lib::Bytes paket);
 
-// The Word output: one file, or one per part when the form's choice is "ayri".
-std::vector<IndirilecekDosya> wordIndir(const Calisma& calisma, const Yazi& yazi);
+// The Word output: the sender's own Word form filled in (whatever the
+// choice), else one file, or one per part when the form's choice is "ayri".
+// Why the form could not be filled goes to `gunluk`.
+std::vector<IndirilecekDosya> wordIndir(const Calisma& calisma, const Yazi& yazi,
+                                        std::vector<std::string>* gunluk = nullptr);
 
 }  // namespace drv
