@@ -19,6 +19,8 @@ debian_packages=(
   xvfb xauth procps time fonts-liberation2 python3-fonttools
   python3-openpyxl  # tests/fixtures/sablon/sablon_kontrol.py judges template outputs at test time
   libreoffice-calc-nogui libreoffice-writer-nogui  # produced files must open without repair
+  poppler-utils  # Word outputs are checked page by page once LibreOffice has printed them
+  python3-docx  # tests/fixtures/*/make*.py draw Word fixtures with it
   clang libclang-rt-14-dev  # make fuzz (libFuzzer)
   ca-certificates
 )

@@ -366,14 +366,18 @@ val CalismaOturumu::birlesikExcel(const val& ortam) {
   });
 }
 
-val CalismaOturumu::word() {
+val CalismaOturumu::word(const val& ortam) {
   return korumali([&] {
+    drv::Calisma& c = calisma();
+    drv::Yazi& yazi = c.yazilar[drv::aktifIndeks(c)];
+    std::vector<std::string> gunluk;
     val dizi = val::array();
-    const drv::Calisma& c = calisma();
-    for (const auto& d : drv::wordIndir(c, c.yazilar[drv::aktifIndeks(c)])) {
-      dizi.call<void>("push", dosyaOf(d));
-    }
-    return dizi;
+    for (const auto& d : drv::wordIndir(c, yazi, &gunluk)) dizi.call<void>("push", dosyaOf(d));
+    for (const std::string& satir : gunluk) drv::gunlugeYaz(yazi.alanlar, satir, ortamOf(ortam));
+    val o = val::object();
+    o.set("dosyalar", dizi);
+    o.set("gunlukDegisti", !gunluk.empty());
+    return o;
   });
 }
 

@@ -69,7 +69,7 @@ class CalismaOturumu {
   val gunlukTemizle();
   val birlesikExcel(const val& ortam);
   val ciktiSec(const std::string& tur, const std::string& secenek);
-  val word();
+  val word(const val& ortam);
   val kurum() const;
   val kurumKaydet(const std::string& ad, const std::string& kod, const std::string& il, const std::string& ilce);
   std::string kayitDurumu(bool basarili, const val& ortam) const;

@@ -41,6 +41,19 @@ try {
   console.log(`| native | ${f(blokNative.ms)} | ${kb(blokNative.bytes)} |`);
   console.log(`| WebAssembly (node) | ${f(blokWasm.ms)} | ${kb(blokWasm.bytes)} |`);
   console.log(`LibreOffice: ${genel}`);
+
+  const word = join(dir, 'word.docx');
+  const wordNative = JSON.parse(execFileSync(join(root, 'build/native/bench/word_form_bench'), [word]).toString());
+  const wordWasm = JSON.parse(execFileSync('node', [join(root, 'build/wasm/bench/word-form-bench.js')]).toString());
+  execFileSync('soffice', ['--headless', `-env:UserInstallation=file://${dir}/lo`, '--convert-to', 'pdf', '--outdir', dir, word],
+    { stdio: 'ignore', timeout: 180000 });
+  const sayfalar = execFileSync('pdfinfo', [join(dir, 'word.pdf')]).toString().match(/Pages:\s+(\d+)/)[1];
+  console.log(`Word form: ${wordNative.senders} senders, form cells summed, 40 detail pages and a note`);
+  console.log('| | ms | output KB |');
+  console.log('|---|---|---|');
+  console.log(`| native | ${f(wordNative.ms)} | ${kb(wordNative.bytes)} |`);
+  console.log(`| WebAssembly (node) | ${f(wordWasm.ms)} | ${kb(wordWasm.bytes)} |`);
+  console.log(`LibreOffice prints ${sayfalar} pages`);
 } finally {
   rmSync(dir, { recursive: true, force: true });
 }

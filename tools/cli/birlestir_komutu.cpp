@@ -219,7 +219,13 @@ int birlestirKomutu(const std::vector<std::string>& argumanlar) {
   if (excel.dosya.ad.ends_with(".xlsm") && !s.cikti.ends_with(".xlsm")) {
     std::cerr << "Uyarı: boş form makro içeriyor; çıktıyı .xlsm uzantısıyla kaydedin.\n";
   }
-  if (!s.word.empty()) yaz(s.word, drv::wordIndir(calisma, sonuc).front().bytes);
+  if (!s.word.empty()) {
+    // A Word blank form is filled in itself; why it could not be goes to stderr.
+    std::vector<std::string> gunluk;
+    const std::vector<drv::IndirilecekDosya> word = drv::wordIndir(calisma, sonuc, &gunluk);
+    for (const std::string& satir : gunluk) std::cerr << satir << '\n';
+    yaz(s.word, word.front().bytes);
+  }
   return 0;
 }
 

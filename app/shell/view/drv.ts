@@ -122,6 +122,11 @@ export interface ExcelIndirmesi extends IndirilecekDosya {
   gunlukDegisti: boolean;
 }
 
+export interface WordIndirmesi {
+  dosyalar: IndirilecekDosya[];
+  gunlukDegisti: boolean;
+}
+
 /**
  * The workspace record, held in the core; the page changes it only through
  * these operations and stores the text `kaydet` gives.
@@ -186,8 +191,11 @@ export interface CalismaOturumu {
    * that a fallback was logged on the form.
    */
   birlesikExcel(): ExcelIndirmesi | Hata;
-  /** The Word output: one file, or one per part. */
-  word(): IndirilecekDosya[] | Hata;
+  /**
+   * The Word output: the sender's own Word form filled in, else one file or
+   * one per part; `gunlukDegisti` tells that a fallback was logged.
+   */
+  word(): WordIndirmesi | Hata;
   kurum(): KurumBilgisi | null;
   kurumKaydet(ad: string, kod: string, il: string, ilce: string): string | Hata;
   /** "Kaydedildi 06:23:05" (local time) or the failure text. */
@@ -246,7 +254,7 @@ export interface CalismaOturumuHam {
   ciktiSec(tur: "excel" | "word", secenek: string): undefined | Hata;
   gunlukTemizle(): string | Hata;
   birlesikExcel(ortam: Ortam): ExcelIndirmesi | Hata;
-  word(): IndirilecekDosya[] | Hata;
+  word(ortam: Ortam): WordIndirmesi | Hata;
   kurum(): KurumBilgisi | null;
   kurumKaydet(ad: string, kod: string, il: string, ilce: string): string | Hata;
   kayitDurumu(basarili: boolean, ortam: Ortam): string;
@@ -394,7 +402,7 @@ export function calismaOturumu(core: LorvekCore, ortam: () => Ortam = simdikiOrt
     ciktiSec: (tur: "excel" | "word", secenek: string) => ham.ciktiSec(tur, metin(secenek)),
     gunlukTemizle: () => mesaj(ham.gunlukTemizle()),
     birlesikExcel: () => ham.birlesikExcel(ortam()),
-    word: () => ham.word(),
+    word: () => ham.word(ortam()),
     kurum: () => ham.kurum(),
     kurumKaydet: (ad: string, kod: string, il: string, ilce: string) =>
       ham.kurumKaydet(metin(ad), metin(kod ?? ""), metin(il ?? ""), metin(ilce ?? "")),

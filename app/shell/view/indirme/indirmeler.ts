@@ -33,9 +33,12 @@ export async function birlesikWordIndir(app: Uygulama): Promise<void> {
     msg(sonuc.hata, "hata");
     return;
   }
-  for (let i = 0; i < sonuc.length; i++) {
+  // Why the sender's own form could not be filled was logged on the form.
+  if (sonuc.gunlukDegisti) app.kaydet();
+  const dosyalar = sonuc.dosyalar;
+  for (let i = 0; i < dosyalar.length; i++) {
     if (i > 0) await bekle(WORD_ARALIGI);
-    await indirBlob(new Blob([sonuc[i].bytes], { type: DOCX }), sonuc[i].ad);
+    await indirBlob(new Blob([dosyalar[i].bytes], { type: DOCX }), dosyalar[i].ad);
   }
-  msg(`${sonuc.length} Word dosyası hazırlandı.`);
+  msg(`${dosyalar.length} Word dosyası hazırlandı.`);
 }
