@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/workspace/alim/ham_dosyalar.hpp"
+#include "app/workspace/kayit/calisma.hpp"
+
+namespace drv {
+
+// An answer the book writers can open: its file name and its own bytes.
+struct KitapCevabi {
+  std::string dosya;
+  std::shared_ptr<const std::vector<std::uint8_t>> bayt;
+};
+
+// The form's answers in order whose state is neither "MÜKERRER" nor "BOS",
+// whose bytes this session holds and whose name ends in ".xlsx".
+std::vector<KitapCevabi> kullanilirCevaplar(const Yazi& yazi, const HamDosyalar& ham);
+
+}  // namespace drv
