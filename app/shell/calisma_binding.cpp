@@ -17,6 +17,7 @@
 
 #include "app/shell/baglama.hpp"
 #include "app/shell/calisma_oturumu.hpp"
+#include "app/workspace/indirme/bozmadan.hpp"
 #include "app/workspace/indirme/excel_indir.hpp"
 #include "app/workspace/indirme/indir.hpp"
 #include "app/workspace/kayit/calisma.hpp"
@@ -282,6 +283,7 @@ val CalismaOturumu::formOzeti() const {
     o.set("wordSablon", oz.wordSablon);
     o.set("ciktiExcel", drv::ciktiSecenegi(y, "excel"));
     o.set("ciktiWord", drv::ciktiSecenegi(y, "word"));
+    o.set("bozmadan", drv::bozmadanAcik(c));
     o.set("liste", oz.liste);
     o.set("dosya", oz.dosya);
     o.set("birlesti", oz.birlesti);
@@ -343,6 +345,23 @@ val CalismaOturumu::ciktiSec(const std::string& tur, const std::string& secenek)
   });
 }
 
+val CalismaOturumu::bozmadanSec(bool acik) {
+  return korumali([&] { return val(drv::bozmadanSec(calisma(), acik)); });
+}
+
+val CalismaOturumu::takipDosyasi(const val& ortam) {
+  return korumali([&] {
+    drv::Calisma& c = calisma();
+    drv::Yazi& yazi = c.yazilar[drv::aktifIndeks(c)];
+    try {
+      return dosyaOf(drv::takipDosyasi(c, yazi));
+    } catch (const std::exception& e) {
+      drv::gunlugeYaz(yazi.alanlar, std::string("Takip dosyası hazırlanamadı: ") + e.what(), ortamOf(ortam));
+      throw;
+    }
+  });
+}
+
 val CalismaOturumu::birimTuruSec(const std::string& anahtar) {
   return korumali([&] { return val(drv::birimTuruSec(calisma(), anahtar)); });
 }
@@ -361,6 +380,8 @@ val CalismaOturumu::birlesikExcel(const val& ortam) {
     o.set("mesaj", excel.mesaj);
     o.set("sablona", excel.yazan == drv::ExcelYazan::sablon);
     o.set("uyari", excel.uyari);
+    o.set("gonderenSayfasiz", excel.gonderenSayfasiz);
+    o.set("takipAyri", excel.takipAyri);
     o.set("gunlukDegisti", !excel.gunluk.empty());
     return o;
   });
@@ -432,6 +453,8 @@ EMSCRIPTEN_BINDINGS(calisma) {
       .function("gunlukTemizle", &CalismaOturumu::gunlukTemizle)
       .function("birlesikExcel", &CalismaOturumu::birlesikExcel)
       .function("ciktiSec", &CalismaOturumu::ciktiSec)
+      .function("bozmadanSec", &CalismaOturumu::bozmadanSec)
+      .function("takipDosyasi", &CalismaOturumu::takipDosyasi)
       .function("word", &CalismaOturumu::word)
       .function("kurum", &CalismaOturumu::kurum)
       .function("kurumKaydet", &CalismaOturumu::kurumKaydet)

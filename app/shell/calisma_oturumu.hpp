@@ -69,6 +69,8 @@ class CalismaOturumu {
   val gunlukTemizle();
   val birlesikExcel(const val& ortam);
   val ciktiSec(const std::string& tur, const std::string& secenek);
+  val bozmadanSec(bool acik);
+  val takipDosyasi(const val& ortam);
   val word(const val& ortam);
   val kurum() const;
   val kurumKaydet(const std::string& ad, const std::string& kod, const std::string& il, const std::string& ilce);

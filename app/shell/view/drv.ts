@@ -90,6 +90,8 @@ export interface FormOzeti {
   ciktiExcel: "sablon" | "tablo";
   /** The Word output: "tek" (one file) or "ayri" (one per school type). */
   ciktiWord: "tek" | "ayri";
+  /** "Şablonu bozmadan yaz" is on (for the whole workspace). */
+  bozmadan: boolean;
   /** A sender list applies. */
   liste: boolean;
   dosya: number;
@@ -120,6 +122,10 @@ export interface ExcelIndirmesi extends IndirilecekDosya {
   /** The message warns and is shown in error style. */
   uyari: boolean;
   gunlukDegisti: boolean;
+  /** The file carries its tracking sheets: no sender sheets are appended on its way out. */
+  gonderenSayfasiz: boolean;
+  /** They could not be added: the tracking sheets go as a file of their own. */
+  takipAyri: boolean;
 }
 
 export interface WordIndirmesi {
@@ -183,6 +189,10 @@ export interface CalismaOturumu {
   /** A unit type chosen by hand; its message. */
   birimTuruSec(anahtar: string): string | Hata;
   /** An output choice of the open form. */
+  /** "Şablonu bozmadan yaz" on or off; the message to show. */
+  bozmadanSec(acik: boolean): string | Hata;
+  /** The sender and tracking sheets as a file of their own; a failure is logged on the form. */
+  takipDosyasi(): IndirilecekDosya | Hata;
   ciktiSec(tur: "excel" | "word", secenek: string): undefined | Hata;
   gunlukTemizle(): string;
   /**
@@ -251,6 +261,8 @@ export interface CalismaOturumuHam {
   formsuzKoy(formsuz: boolean): undefined | Hata;
   birimTuruSec(anahtar: string): string | Hata;
   /** An output choice of the open form. */
+  bozmadanSec(acik: boolean): string | Hata;
+  takipDosyasi(ortam: Ortam): IndirilecekDosya | Hata;
   ciktiSec(tur: "excel" | "word", secenek: string): undefined | Hata;
   gunlukTemizle(): string | Hata;
   birlesikExcel(ortam: Ortam): ExcelIndirmesi | Hata;
@@ -400,6 +412,8 @@ export function calismaOturumu(core: LorvekCore, ortam: () => Ortam = simdikiOrt
     },
     birimTuruSec: (anahtar: string) => ham.birimTuruSec(metin(anahtar)),
     ciktiSec: (tur: "excel" | "word", secenek: string) => ham.ciktiSec(tur, metin(secenek)),
+    bozmadanSec: (acik: boolean) => ham.bozmadanSec(acik === true),
+    takipDosyasi: () => ham.takipDosyasi(ortam()),
     gunlukTemizle: () => mesaj(ham.gunlukTemizle()),
     birlesikExcel: () => ham.birlesikExcel(ortam()),
     word: () => ham.word(ortam()),

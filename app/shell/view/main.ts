@@ -52,7 +52,7 @@ async function basla(): Promise<void> {
   // Every workbook made for the user carries the open form's sender sheets;
   // when they cannot be added (logged on the form) the file goes as it was.
   indirmeHalkasiEkle("DRV_GG_SAYFALARI", async (indirme) => {
-    if (!/\.xls[xm]$/i.test(indirme.ad)) return false;
+    if (!/\.xls[xm]$/i.test(indirme.ad) || indirme.gonderenSayfasiz) return false;
     const sonuc = oturum.gonderen.gonderenSayfalariEkle(new Uint8Array(await indirme.blob.arrayBuffer()));
     if (sonuc instanceof Uint8Array) indirme.blob = new Blob([sonuc], { type: indirme.blob.type });
     return false;

@@ -56,16 +56,18 @@ std::vector<std::vector<Deger>> degerler(const std::vector<std::vector<FormDeger
 
 }  // namespace
 
-bool excelFormMu(const Yazi& yazi) {
-  if (!yazilacakSablon(yazi) || !yazi.tpl || !yazi.tplKaynak || bayrakAlani(yazi.alanlar, "formsuz")) return false;
+bool excelFormMu(const Yazi& yazi, bool zorla) {
+  if (!yazilacakSablon(yazi, zorla) || !yazi.tpl || !yazi.tplKaynak || bayrakAlani(yazi.alanlar, "formsuz")) return false;
   // Several tables alone do not make a form: a list with a notes sheet
   // beside it stays a list for the row writers.
   return formDoldurmaUygun(*yazi.tpl);
 }
 
 std::optional<ExcelIndirmesi> excelForm(IndirmeBaglami& b) {
-  if (!excelFormMu(b.yazi)) return std::nullopt;
-  const SablonKitabi sablon = *yazilacakSablon(b.yazi);
+  // A filled sample as the blank form is emptied and rewritten instead.
+  if (b.bozmadan != nullptr && b.bozmadan->temizle) return std::nullopt;
+  if (!excelFormMu(b.yazi, b.bozmadan != nullptr)) return std::nullopt;
+  const SablonKitabi sablon = *yazilacakSablon(b.yazi, b.bozmadan != nullptr);
   std::vector<std::uint8_t> bayt;
   std::vector<std::string> ozet;
   std::vector<FormParcasi> parcalar_;
@@ -104,6 +106,7 @@ std::optional<ExcelIndirmesi> excelForm(IndirmeBaglami& b) {
       parca.yazildi = true;
     }
   } catch (const std::exception& e) {
+    if (b.bozmadan != nullptr) b.bozmadan->neden = e.what();
     b.gunluk.push_back(std::string(FORMA_YAZILAMADI) + e.what());
     return std::nullopt;
   }
@@ -138,6 +141,7 @@ std::optional<ExcelIndirmesi> excelForm(IndirmeBaglami& b) {
     }
     bayt = sayfalarEkle(lib::Bytes(bayt), sayfalar);
   } catch (const std::exception& e) {
+    if (b.bozmadan != nullptr) b.bozmadan->neden = e.what();
     b.gunluk.push_back(std::string(FORMA_YAZILAMADI) + e.what());
     return std::nullopt;
   }

@@ -6,6 +6,7 @@
 #include "app/okuma/gelen_ad.hpp"
 #include "app/sablon/sablon_xlsx.hpp"
 #include "app/sablon/sablona_yaz.hpp"
+#include "app/workspace/indirme/bozmadan.hpp"
 #include "app/workspace/indirme/excel_zinciri.hpp"
 #include "app/workspace/indirme/indir.hpp"
 #include "app/workspace/indirme/sablon_verisi.hpp"
@@ -16,11 +17,11 @@ namespace drv {
 
 namespace excel_zinciri {
 
-std::optional<SablonKitabi> yazilacakSablon(const Yazi& yazi) {
+std::optional<SablonKitabi> yazilacakSablon(const Yazi& yazi, bool zorla) {
   const auto cikti = yazi.alanlar.find("cikti");
   const std::string_view secenek =
       cikti == yazi.alanlar.end() ? std::string_view() : std::string_view(metinAlani(*cikti, "excel"));
-  if (excelModu(secenek, yazi.tplKaynak.get()) != ExcelModu::sablon) return std::nullopt;
+  if (!zorla && excelModu(secenek, yazi.tplKaynak.get()) != ExcelModu::sablon) return std::nullopt;
   const std::string& ad = metinAlani(yazi.alanlar, "tplHamAd");
   const bool eski = sonuylaBiter(ad, ".xls") || sonuylaBiter(ad, ".ods");
   if (!eski && !sonuylaBiter(ad, ".xlsx") && !sonuylaBiter(ad, ".xlsm")) return std::nullopt;
@@ -42,7 +43,12 @@ ExcelIndirmesi sablonDosyasi(const IndirmeBaglami& b, std::vector<std::uint8_t> 
   // A workbook with macros must keep them and the extension that allows them.
   if (makrolu && ad.ends_with(".xlsx")) ad.back() = 'm';
   if (const std::string not_ = kurumsuzNotu(b.calisma, b.yazi); !not_.empty()) mesaj += " " + not_;
-  return {{std::move(ad), std::move(bayt)}, ExcelYazan::sablon, std::move(mesaj), false, {}};
+  if (b.bozmadan != nullptr) b.bozmadan->yazildi = true;
+  ExcelIndirmesi sonuc;
+  sonuc.dosya = {std::move(ad), std::move(bayt)};
+  sonuc.yazan = ExcelYazan::sablon;
+  sonuc.mesaj = std::move(mesaj);
+  return sonuc;
 }
 
 }  // namespace excel_zinciri
@@ -64,7 +70,7 @@ std::optional<ExcelIndirmesi> birlesecekYok(IndirmeBaglami& b) {
 
 // The user's own blank-form workbook with the merged rows in its data rows.
 std::optional<ExcelIndirmesi> tekSayfa(IndirmeBaglami& b) {
-  const std::optional<SablonKitabi> sablon = yazilacakSablon(b.yazi);
+  const std::optional<SablonKitabi> sablon = yazilacakSablon(b.yazi, b.bozmadan != nullptr);
   if (!sablon) return std::nullopt;
   std::optional<SablonVerisi> veri = sablonVerisi(b.calisma, b.yazi);
   if (!veri) return std::nullopt;
@@ -87,17 +93,32 @@ std::optional<ExcelIndirmesi> tekSayfa(IndirmeBaglami& b) {
       // row gets its sums back, as for a sample file.
       yazma.secenek.temizle = true;
     }
+    if (b.bozmadan != nullptr) {
+      yazma.secenek.tam = true;
+      // A filled sample as the blank form: its own rows are emptied first.
+      yazma.secenek.temizle = yazma.secenek.temizle || b.bozmadan->temizle;
+    }
     SablonYazmaRaporu rapor;
     std::vector<std::uint8_t> bayt = sablonaYaz(std::move(hazir.bayt), yazma, &rapor);
+    if (b.bozmadan != nullptr) {
+      b.bozmadan->temizlenen += rapor.temizlenen;
+      b.bozmadan->toplamFormul += rapor.toplamFormul;
+    }
     return sablonDosyasi(b, std::move(bayt), rapor.makrolu,
                          std::to_string(veri->satirlar.size()) + std::string(SABLONA_YAZILDI));
   } catch (const std::exception& e) {
+    if (b.bozmadan != nullptr) b.bozmadan->neden = e.what();
     b.gunluk.push_back(std::string(SABLONA_YAZILAMADI) + e.what());
     return std::nullopt;
   }
 }
 
 std::optional<ExcelIndirmesi> birlesik(IndirmeBaglami& b) {
+  // A rebuilt workbook is what "Şablonu bozmadan yaz" promises never to give.
+  if (b.bozmadan != nullptr) {
+    b.bozmadan->reddedildi = true;
+    return std::nullopt;
+  }
   ExcelIndirmesi sonuc;
   sonuc.dosya = birlesikKitapIndir(b.calisma, b.yazi);
   const std::string not_ = kurumsuzNotu(b.calisma, b.yazi);
@@ -112,13 +133,16 @@ constexpr Isleyici ZINCIR[] = {excelForm, birlesecekYok, cokSayfa, tekSayfa, bir
 
 ExcelIndirmesi excelIndir(const Calisma& calisma, const Yazi& yazi) {
   IndirmeBaglami b{calisma, yazi, {}};
-  for (const Isleyici& isleyici : ZINCIR) {
-    if (std::optional<ExcelIndirmesi> sonuc = isleyici(b)) {
-      sonuc->gunluk = std::move(b.gunluk);
-      return std::move(*sonuc);
+  // The first link, "Şablonu bozmadan yaz", runs the others under its context.
+  return bozmadanIndir(b, [](IndirmeBaglami& baglam) -> ExcelIndirmesi {
+    for (const Isleyici& isleyici : ZINCIR) {
+      if (std::optional<ExcelIndirmesi> sonuc = isleyici(baglam)) {
+        sonuc->gunluk = std::move(baglam.gunluk);
+        return std::move(*sonuc);
+      }
     }
-  }
-  throw lib::Error(std::string(BIRLESECEK_SATIR_YOK));
+    throw lib::Error(std::string(BIRLESECEK_SATIR_YOK));
+  });
 }
 
 }  // namespace drv

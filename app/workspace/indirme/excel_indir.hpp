@@ -25,6 +25,11 @@ struct ExcelIndirmesi {
   std::string mesaj;
   bool uyari = false;  // the message warns: shown in error style
   std::vector<std::string> gunluk;
+  // The file carries its tracking sheets already: the sender sheets are not
+  // appended on its way out; or they could not be added and go as a file
+  // of their own.
+  bool gonderenSayfasiz = false;
+  bool takipAyri = false;
 };
 
 // The workbook download: a chain of writers asked in order, each serving

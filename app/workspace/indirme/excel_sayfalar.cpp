@@ -42,7 +42,7 @@ bool satirVar(const SayfaYazisi& s) { return s.veri && !s.veri->satirlar.empty()
 }  // namespace
 
 std::optional<ExcelIndirmesi> cokSayfa(IndirmeBaglami& b) {
-  const std::optional<SablonKitabi> sablon = yazilacakSablon(b.yazi);
+  const std::optional<SablonKitabi> sablon = yazilacakSablon(b.yazi, b.bozmadan != nullptr);
   if (!sablon) return std::nullopt;
   std::optional<std::vector<SayfaPlaniSayfasi>> plan;
   try {
@@ -56,6 +56,7 @@ std::optional<ExcelIndirmesi> cokSayfa(IndirmeBaglami& b) {
   try {
     sayfalar = sayfaVerileri(b.calisma, b.yazi, *plan);
   } catch (const std::exception& e) {
+    if (b.bozmadan != nullptr) b.bozmadan->neden = e.what();
     b.gunluk.push_back(std::string(SAYFALARA_YAZILAMADI) + e.what());
     return std::nullopt;
   }
@@ -103,9 +104,11 @@ std::optional<ExcelIndirmesi> cokSayfa(IndirmeBaglami& b) {
       yazma.siraSut = s.veri->siraSut;
       yazma.blok = s.veri->blok ? &*s.veri->blok : nullptr;
       yazma.secenek.temizle = sablon->eski;  // as for one sheet: flattened formulas go
+      yazma.secenek.tam = b.bozmadan != nullptr;
       SablonYazmaRaporu rapor;
       bayt = sablonaYaz(std::move(bayt), yazma, &rapor);
       makrolu = rapor.makrolu;
+      if (b.bozmadan != nullptr) b.bozmadan->toplamFormul += rapor.toplamFormul;
     }
     return sablonDosyasi(b, std::move(bayt), makrolu,
                          "Her sayfa şablonun kendi sayfasına yazıldı – " + ozet +

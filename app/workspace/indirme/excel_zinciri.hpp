@@ -11,11 +11,25 @@
 
 namespace drv::excel_zinciri {
 
+// A "Şablonu bozmadan yaz" run: the blank form is written whatever the
+// output choice, a rebuilt workbook is refused, and what the writers did is
+// counted for the closing message.
+struct BozmadanKosusu {
+  bool temizle = false;  // the blank form is the first sample file: its own rows go first
+  bool yazildi = false;  // a template sheet was written
+  bool reddedildi = false;
+  std::string neden;     // why the last template write failed
+  std::size_t temizlenen = 0;
+  std::size_t toplamFormul = 0;
+  std::size_t formulDegisti = 0;  // formulas replaced by incoming constants
+};
+
 // What one download carries through the chain.
 struct IndirmeBaglami {
   const Calisma& calisma;
   const Yazi& yazi;
   std::vector<std::string> gunluk;
+  BozmadanKosusu* bozmadan = nullptr;  // set while such a run lasts
 };
 
 // The stored blank form when the download writes into it: output
@@ -25,7 +39,8 @@ struct SablonKitabi {
   std::string ad;
   bool eski = false;
 };
-std::optional<SablonKitabi> yazilacakSablon(const Yazi& yazi);
+// In a "Şablonu bozmadan yaz" run (`zorla`) whatever the output choice.
+std::optional<SablonKitabi> yazilacakSablon(const Yazi& yazi, bool zorla = false);
 
 // The blank form's bytes ready to write: a legacy one converted, with the
 // given sheets' positions in the converted package (`konum`).
@@ -44,7 +59,7 @@ ExcelIndirmesi sablonDosyasi(const IndirmeBaglami& b, std::vector<std::uint8_t> 
 // Whether the blank form is a workbook filled cell by cell: its selected
 // table's rows are printed labels (with several different tables, each is
 // then filled).
-bool excelFormMu(const Yazi& yazi);
+bool excelFormMu(const Yazi& yazi, bool zorla = false);
 
 // The replies added up into such a form's own cells, a sheet of detail per
 // sender; passes on (nothing) when the form is no such workbook or writing

@@ -26,12 +26,35 @@ function secim(app: Uygulama, tur: "excel" | "word", etiket: string, secenekler:
   return kutu("label", { class: "secenek" }, etiket, " ", liste);
 }
 
+const BOZMADAN_IPUCU =
+  "Açıkken birleşik sonuç, yüklediğiniz boş şablonun (yoksa ilk örnek dosyanın) birebir kopyasına yazılır: biçim, birleşik hücreler, genişlik/yükseklik, formüller, diğer sayfalar ve görseller korunur; yalnız veri hücreleri doldurulur.";
+
+// "Şablonu bozmadan yaz": a workspace-wide option shown above the workbook choices.
+function bozmadanSecimi(app: Uygulama, acik: boolean): HTMLElement {
+  const kutucuk = el("input", undefined, { type: "checkbox", id: "bozmadan" });
+  kutucuk.checked = acik;
+  kutucuk.addEventListener("change", () => {
+    const sonuc = app.oturum.bozmadanSec(kutucuk.checked);
+    if (typeof sonuc !== "string") {
+      msg(sonuc.hata, "hata");
+      return;
+    }
+    app.kaydet();
+    app.render();
+    msg(sonuc);
+  });
+  return kutu("div", { class: "bozmadan", title: BOZMADAN_IPUCU },
+    kutu("label", {}, kutucuk, " Şablonu bozmadan yaz"),
+    el("span", "Birleşik sonuç, boş şablonun (yoksa ilk örnek dosyanın) kopyasına yazılır; yalnız veri hücreleri doldurulur.", { class: "not" }));
+}
+
 export function indirmeBolumu(app: Uygulama, oz: FormOzeti): HTMLElement[] {
   if (!oz.sablonHazir) return [el("p", "Önce boş formu (şablonu) yükleyin.", { class: "not" })];
   if (oz.wordSablon) return [dugme("Word olarak indir", () => void birlesikWordIndir(app), { class: "ana", id: "wordIndir" })];
   return [
     dugme("Birleşik Excel'i indir", () => void birlesikExcelIndir(app), { class: "ana", id: "excelIndir" }),
     dugme("Word", () => void birlesikWordIndir(app), { id: "wordIndir" }),
+    bozmadanSecimi(app, oz.bozmadan),
     kutu("div", { class: "cikti-secenekleri" },
       secim(app, "excel", "Excel çıktısı:", EXCEL_SECENEKLERI, oz.ciktiExcel),
       " ",

@@ -8,6 +8,7 @@ const XLSM = "application/vnd.ms-excel.sheet.macroEnabled.12";
 const DOCX = "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
 // Browsers drop downloads that follow each other too closely.
 const WORD_ARALIGI = 400;
+const TAKIP_ARALIGI = 700;
 
 function bekle(ms: number): Promise<void> {
   return new Promise((resolve) => window.setTimeout(resolve, ms));
@@ -22,9 +23,19 @@ export async function birlesikExcelIndir(app: Uygulama): Promise<void> {
   // A fallback from the template write was logged on the form.
   if (sonuc.gunlukDegisti) app.kaydet();
   const tur = /\.xlsm$/i.test(sonuc.ad) ? XLSM : XLSX;
-  await indirBlob(new Blob([sonuc.bytes], { type: tur }), sonuc.ad);
+  await indirBlob(new Blob([sonuc.bytes], { type: tur }), sonuc.ad, { gonderenSayfasiz: sonuc.gonderenSayfasiz });
   // A warning (the same sender in several files) is shown as an error.
   msg(sonuc.mesaj, sonuc.uyari ? "hata" : undefined);
+  if (sonuc.takipAyri) {
+    // Two downloads too close together collide.
+    await bekle(TAKIP_ARALIGI);
+    const takip = app.oturum.takipDosyasi();
+    if ("hata" in takip) {
+      app.kaydet();  // the failure was logged on the form
+      return;
+    }
+    await indirBlob(new Blob([takip.bytes], { type: XLSX }), takip.ad, { gonderenSayfasiz: true });
+  }
 }
 
 export async function birlesikWordIndir(app: Uygulama): Promise<void> {

@@ -8,6 +8,8 @@
 export interface Indirme {
   blob: Blob;
   ad: string;
+  /** The file carries its own tracking sheets: links adding sheets leave it. */
+  gonderenSayfasiz?: boolean;
 }
 
 /** A link: handle the download (return true) or change it and pass it on (return false). */
@@ -40,8 +42,8 @@ function kaydetBaglanti(indirme: Indirme): void {
 }
 
 /** Hands a file to the user. */
-export async function indirBlob(blob: Blob, ad: string): Promise<void> {
-  const indirme: Indirme = { blob, ad: adKurali(ad) };
+export async function indirBlob(blob: Blob, ad: string, secenek: { gonderenSayfasiz?: boolean } = {}): Promise<void> {
+  const indirme: Indirme = { blob, ad: adKurali(ad), gonderenSayfasiz: secenek.gonderenSayfasiz === true };
   for (const halka of halkalar) {
     try {
       if (await halka.is(indirme)) return;

@@ -1,0 +1,33 @@
+#pragma once
+
+// "Şablonu bozmadan yaz": every workbook download writes into a copy of the
+// blank form (or of the first sample file that became it), data cells only,
+// and refuses rather than hand out a rebuilt workbook.
+#include <functional>
+#include <string>
+
+#include "app/cikti/birlesik_kitap.hpp"
+#include "app/workspace/indirme/excel_zinciri.hpp"
+
+namespace drv {
+
+
+// Sets the option on the workspace and returns the message to show.
+std::string bozmadanSec(Calisma& calisma, bool acik);
+bool bozmadanAcik(const Calisma& calisma);
+
+// The sender and tracking sheets as a workbook of their own
+// ("Takip_<konu>.xlsx"), for a run whose copy could not take them.
+IndirilecekDosya takipDosyasi(const Calisma& calisma, const Yazi& yazi);
+
+namespace excel_zinciri {
+
+// The outermost link of the workbook chain: with the option on it runs the
+// rest of the chain (`zincir`) under a run context, adds the tracking
+// sheets to the written copy and words the outcome; a run that wrote
+// nothing fails with the reason. With the option off it only runs `zincir`.
+ExcelIndirmesi bozmadanIndir(IndirmeBaglami& b, const std::function<ExcelIndirmesi(IndirmeBaglami&)>& zincir);
+
+}  // namespace excel_zinciri
+
+}  // namespace drv

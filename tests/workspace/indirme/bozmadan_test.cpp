@@ -1,0 +1,105 @@
+#include "app/workspace/indirme/bozmadan.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/sablon/kitap/sayfa_gorunumu.hpp"
+#include "app/sablon/paket.hpp"
+#include "app/workspace/alim/sablon_koy.hpp"
+#include "app/workspace/kayit/yazi_ayarlari.hpp"
+#include "lib/error.hpp"
+#include "lib/text/base64.hpp"
+#include "tests/workspace/alim/form_fixture.hpp"
+
+namespace drv {
+namespace {
+
+using form_test::cevap;
+using form_test::Form;
+
+std::string hata(Form& f) {
+  try {
+    excelIndir(f.calisma, f.yazi());
+  } catch (const lib::Error& e) {
+    return e.what();
+  }
+  return {};
+}
+
+std::vector<std::string> sayfaAdlari(const std::vector<std::uint8_t>& bayt) { return kitapSayfaAdlari(bayt); }
+
+TEST(Bozmadan, TheOptionIsStoredAndSaid) {
+  Form f;
+  EXPECT_FALSE(bozmadanAcik(f.calisma));
+  EXPECT_EQ(bozmadanSec(f.calisma, true),
+            "Şablonu bozmadan yaz: AÇIK – birleşik Excel, şablonun (ya da ilk örnek dosyanın) kopyasına yazılacak.");
+  EXPECT_TRUE(bozmadanAcik(f.calisma));
+  EXPECT_EQ(bozmadanSec(f.calisma, false), "Şablonu bozmadan yaz: kapalı.");
+}
+
+TEST(Bozmadan, WritesIntoTheBlankFormWhateverTheOutputChoiceAndAddsTheTrackingSheets) {
+  lib::json::Tree okullar = lib::json::Tree::array();
+  okullar.push_back(form_test::gonderenKaydi("Gazi İlkokulu", "700001"));
+  okullar.push_back(form_test::gonderenKaydi("Fatih Ortaokulu", "700002"));
+  okullar.push_back(form_test::gonderenKaydi("Cumhuriyet Lisesi", "700003"));
+  Form f(std::move(okullar));
+  f.ekle({{"gazi.csv", cevap("Gazi İlkokulu")}, {"fatih.csv", cevap("Fatih Ortaokulu", 2)}});
+  ciktiSec(f.calisma, "excel", "tablo");
+  const ExcelIndirmesi kapali = excelIndir(f.calisma, f.yazi());
+  EXPECT_EQ(kapali.yazan, ExcelYazan::birlesik);
+
+  bozmadanSec(f.calisma, true);
+  const ExcelIndirmesi sonuc = excelIndir(f.calisma, f.yazi());
+  EXPECT_EQ(sonuc.yazan, ExcelYazan::sablon);
+  EXPECT_TRUE(sonuc.gonderenSayfasiz);
+  EXPECT_FALSE(sonuc.takipAyri);
+  EXPECT_EQ(sonuc.mesaj,
+            "Şablonu bozmadan yazıldı: şablonun kopyasına yalnız veri hücreleri yazıldı. Gönderenler / Gelmeyenler / "
+            "Takip aynı dosyada ek sayfalarda (ilk sayfa: doldurulmuş tablo).");
+  EXPECT_EQ(sayfaAdlari(sonuc.dosya.bytes), (std::vector<std::string>{"Form", "Gönderenler", "Gelmeyenler", "Takip"}));
+  const std::vector<SayfaGorunumu> k = kitapGorunumu(sonuc.dosya.bytes);
+  EXPECT_EQ(k[0].hucre(2, 0)->metin, "Fatih Ortaokulu");
+  EXPECT_EQ(k[2].hucre(1, 1)->metin, "Cumhuriyet Lisesi");
+
+  // When the copy cannot take them, the same sheets go as a file of their own.
+  f.yazi().alanlar["konu"] = "Kasım sayımı";
+  const IndirilecekDosya takip = takipDosyasi(f.calisma, f.yazi());
+  EXPECT_EQ(takip.ad, "Takip_Kasim_sayimi.xlsx");
+  EXPECT_EQ(sayfaAdlari(takip.bytes), (std::vector<std::string>{"Gönderenler", "Gelmeyenler", "Takip"}));
+}
+
+TEST(Bozmadan, RefusesRatherThanRebuildAndNamesTheReason) {
+  Form f;
+  f.ekle({{"gazi.csv", cevap("Gazi İlkokulu")}});
+  bozmadanSec(f.calisma, true);
+  // A sheet part that is no XML: the template write fails, and the rebuilt
+  // workbook the chain would fall back to is refused.
+  KitapPaketi p(form_test::bosForm());
+  p.yaz("xl/worksheets/sheet1.xml", "<worksheet><sheetData><row></worksheet>");
+  f.yazi().alanlar["tplHam"] = lib::text::base64_encode(p.paketle());
+  const std::string m = hata(f);
+  EXPECT_TRUE(m.starts_with("Şablonu bozmadan yazılamadı: ")) << m;
+  EXPECT_TRUE(m.ends_with(". Hiçbir dosya indirilmedi; seçeneği kapatırsanız normal çıktı alınır.")) << m;
+  EXPECT_EQ(m.find("bu şablon yapısı"), std::string::npos) << m;
+
+  Form bos;
+  bozmadanSec(bos.calisma, true);
+  EXPECT_EQ(hata(bos), BIRLESECEK_SATIR_YOK);
+}
+
+TEST(Bozmadan, AWordBlankFormGetsTheOrdinaryOutputWithTheReason) {
+  Form f;
+  f.ekle({{"gazi.csv", cevap("Gazi İlkokulu")}});
+  f.yazi().alanlar["tplHamAd"] = "form.docx";
+  bozmadanSec(f.calisma, true);
+  const ExcelIndirmesi sonuc = excelIndir(f.calisma, f.yazi());
+  EXPECT_TRUE(sonuc.mesaj.starts_with("Şablonu bozmadan yaz açık ama Excel şablonu / örnek dosya yok (ya da .docx); "
+                                      "normal çıktı verildi."))
+      << sonuc.mesaj;
+  EXPECT_FALSE(sonuc.gonderenSayfasiz);
+}
+
+}  // namespace
+}  // namespace drv
