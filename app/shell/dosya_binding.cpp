@@ -19,6 +19,7 @@
 #include "app/workspace/alim/sablon_koy.hpp"
 #include "app/workspace/indirme/birlesim_cevaplari.hpp"
 #include "app/workspace/indirme/toplu_ozet.hpp"
+#include "lib/text/sha256.hpp"
 
 namespace {
 
@@ -66,8 +67,10 @@ val alimEkle(CalismaOturumu& s, const std::string& ad, const val& bytes, const v
       o.set("durum", "");
       return o;
     }
-    const std::string& h = drv::metinAlani(y.cevaplar.back().alanlar, "h");
-    if (!h.empty()) s.hamDosyalar().koy(drv::metinAlani(y.alanlar, "id"), h, std::move(b));
+    // Kept by content: a copy added again after a reload (a duplicate now)
+    // gives its original back its bytes.
+    const std::string h = lib::text::sha256_hex(b);
+    s.hamDosyalar().koy(drv::metinAlani(y.alanlar, "id"), h, std::move(b));
     o.set("durum", drv::metinAlani(y.cevaplar.back().alanlar, "durum"));
     return o;
   });
