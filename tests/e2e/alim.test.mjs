@@ -182,5 +182,17 @@ test("a batch of real replies goes in with its statuses; the approved mapping is
   const { okullar, toplam } = okulSatirlari(sayfa);
   assert.deepEqual(okullar, beklenen);
   assert.deepEqual(toplam, [565, 32]);
+
+  // "Şablonu bozmadan yaz" writes into the blank form whatever the choice;
+  // without a sender list nothing is added to it.
+  await page.check("#bozmadan");
+  assert.equal(await page.textContent("#msg"),
+    "Şablonu bozmadan yaz: AÇIK – birleşik Excel, şablonun (ya da ilk örnek dosyanın) kopyasına yazılacak.");
+  const bozmadan = await excelIndir();
+  assert.equal(await page.textContent("#msg"), "Şablonu bozmadan yazıldı: şablonun kopyasına yalnız veri hücreleri yazıldı.");
+  assert.deepEqual(bozmadan.sayfalar.map((s) => s.ad).filter((ad) => !ad.startsWith("Tüm sayfalar")), ["form"]);
+  assert.deepEqual(okulSatirlari(bozmadan.sayfalar[0]).okullar, beklenen);
+  await page.uncheck("#bozmadan");
+  assert.equal(await page.textContent("#msg"), "Şablonu bozmadan yaz: kapalı.");
   await kapat(page);
 });
