@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "app/metin/norm.hpp"
+#include "app/metin/sayi.hpp"
 #include "app/okuma/gelen_ad.hpp"
 #include "app/sablon/sayfa_ekle.hpp"
 #include "app/workspace/gonderenler/gonderen_tablolari.hpp"
@@ -53,6 +55,27 @@ std::vector<std::uint8_t> takipSayfalariEkle(const Calisma& calisma, const Yazi&
   return sayfalarEkle(paket, ekler);
 }
 
+// A sheet's cell by its position on the sheet; empty outside its grid.
+Deger sayfaDegeri(const Kaynak& k, const SayfaKaynak& s, std::size_t r, std::size_t c) {
+  if (r < s.kokSatir || c < s.kokSutun) return {};
+  const std::size_t gr = r - s.kokSatir, gc = c - s.kokSutun;
+  if (gr >= s.aoa.row_count()) return {};
+  return deger(s.aoa.at(gr, gc), k.metinler);
+}
+
+bool ayniIcerik(const Kaynak& sablon, const SayfaKaynak& ts, const Kaynak& cevap, const SayfaKaynak& cs) {
+  for (std::size_t r = 0; r < cs.aoa.row_count(); ++r) {
+    const auto hucreler = cs.aoa.row(r);
+    for (std::size_t c = 0; c < hucreler.size(); ++c) {
+      const Deger v = deger(hucreler[c], cevap.metinler);
+      if (bosMu(v)) continue;
+      const Deger t = sayfaDegeri(sablon, ts, r + cs.kokSatir, c + cs.kokSutun);
+      if (bosMu(t) || jsKirp(metne(v)) != jsKirp(metne(t))) return false;
+    }
+  }
+  return true;
+}
+
 bool ornekSablon(const Yazi& yazi) {
   const std::string& ornek = metinAlani(yazi.alanlar, "ilkOrnekAd");
   return !ornek.empty() && ornek == metinAlani(yazi.alanlar, "tplAd");
@@ -77,6 +100,33 @@ IndirilecekDosya takipDosyasi(const Calisma& calisma, const Yazi& yazi) {
     for (double g : t.gen) s.column_widths.emplace_back(g);
   }
   return {asciiAd("Takip_" + dosyaAdi(metinAlani(yazi.alanlar, "konu")) + ".xlsx"), lib::workbook::write_xlsx(kitap)};
+}
+
+bool digerSayfalarSabit(const Yazi& yazi) {
+  try {
+    if (!yazi.tplKaynak) return false;
+    const Kaynak& sablon = *yazi.tplKaynak;
+    std::size_t sayfa = 0;
+    for (const SayfaKaynak& s : sablon.sayfalar) sayfa += !s.birlesik && !s.yanYana;
+    if (sayfa < 2) return false;
+    const std::size_t secili = sablonSayfasi(yazi);
+    for (std::size_t i = 0; i < sablon.sayfalar.size(); ++i) {
+      const SayfaKaynak& ts = sablon.sayfalar[i];
+      if (i == secili || ts.birlesik || ts.yanYana) continue;
+      const std::string ad = norm(ts.ad);
+      for (const Cevap& c : yazi.cevaplar) {
+        if (!c.kaynak || metinAlani(c.alanlar, "durum") != "OK") continue;
+        for (const SayfaKaynak& cs : c.kaynak->sayfalar) {
+          if (cs.birlesik || norm(cs.ad) != ad) continue;
+          if (!ayniIcerik(sablon, ts, *c.kaynak, cs)) return false;
+          break;
+        }
+      }
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 bool bozmadanAcik(const Calisma& calisma) { return bayrakAlani(calisma.alanlar, "bozmadan"); }

@@ -16,6 +16,12 @@ namespace drv {
 std::string bozmadanSec(Calisma& calisma, bool acik);
 bool bozmadanAcik(const Calisma& calisma);
 
+// A data sheet with instruction or notes sheets beside it: the blank form
+// has several sheets and, in every merged reply, each sheet named like one
+// of the form's other sheets holds only what the form holds there. Such a
+// form is written by the table writers, not filled as a book.
+bool digerSayfalarSabit(const Yazi& yazi);
+
 // The sender and tracking sheets as a workbook of their own
 // ("Takip_<konu>.xlsx"), for a run whose copy could not take them.
 IndirilecekDosya takipDosyasi(const Calisma& calisma, const Yazi& yazi);

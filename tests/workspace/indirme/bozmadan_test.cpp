@@ -101,5 +101,34 @@ TEST(Bozmadan, AWordBlankFormGetsTheOrdinaryOutputWithTheReason) {
   EXPECT_FALSE(sonuc.gonderenSayfasiz);
 }
 
+// A data sheet and an instructions sheet; `not_` is what the instructions
+// sheet holds below its text (a sender writing there).
+std::vector<std::uint8_t> notluKitap(bool veri, const std::string& not_) {
+  using lib::workbook::OutputCell;
+  lib::workbook::OutputWorkbook k;
+  auto& a = k.sheets.emplace_back();
+  a.name = "Veri";
+  a.rows = {{OutputCell::of_text("Okul Adı"), OutputCell::of_text("Öğrenci Sayısı"), OutputCell::of_text("Öğretmen Sayısı")}};
+  if (veri) a.rows.push_back({OutputCell::of_text("Gazi İlkokulu"), OutputCell::of_number(120), OutputCell::of_number(9)});
+  auto& b = k.sheets.emplace_back();
+  b.name = "Açıklama";
+  b.rows = {{OutputCell::of_text("Sayıları rakamla yazınız. ")}};
+  if (!not_.empty()) b.rows.push_back({OutputCell::of_text(not_)});
+  return lib::workbook::write_xlsx(k);
+}
+
+TEST(Bozmadan, OtherSheetsUnchangedInTheRepliesMakeNoBook) {
+  const auto metin = [](const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); };
+  Form f;
+  sablonKoy(f.calisma, f.yazi(), notluKitap(false, ""), "form.xlsx", form_test::ortam);
+  f.ekle({{"gazi.xlsx", metin(notluKitap(true, ""))}});
+  EXPECT_TRUE(digerSayfalarSabit(f.yazi()));
+  f.ekle({{"fatih.xlsx", metin(notluKitap(true, "Servis yok"))}});
+  EXPECT_FALSE(digerSayfalarSabit(f.yazi()));
+
+  Form tek;  // one sheet: no book to tell apart
+  EXPECT_FALSE(digerSayfalarSabit(tek.yazi()));
+}
+
 }  // namespace
 }  // namespace drv
