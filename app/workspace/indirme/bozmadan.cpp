@@ -189,7 +189,8 @@ ExcelIndirmesi bozmadanIndir(IndirmeBaglami& b, const std::function<ExcelIndirme
       m += ". Gönderen/gelmeyen listesi ayrı \"Takip\" dosyasında.";
     }
     sonuc->mesaj = std::move(m);
-    sonuc->gunluk = std::move(b.gunluk);
+    // The chain handed its own lines over with the result.
+    sonuc->gunluk.insert(sonuc->gunluk.end(), b.gunluk.begin(), b.gunluk.end());
     return std::move(*sonuc);
   }
   // Another link (the book, the labels) served the download with its own

@@ -138,6 +138,7 @@ ExcelIndirmesi excelIndir(const Calisma& calisma, const Yazi& yazi) {
     for (const Isleyici& isleyici : ZINCIR) {
       if (std::optional<ExcelIndirmesi> sonuc = isleyici(baglam)) {
         sonuc->gunluk = std::move(baglam.gunluk);
+        baglam.gunluk.clear();
         return std::move(*sonuc);
       }
     }
