@@ -7,6 +7,7 @@
 #include "app/sablon/sablon_xlsx.hpp"
 #include "app/sablon/sablona_yaz.hpp"
 #include "app/workspace/indirme/bozmadan.hpp"
+#include "app/workspace/indirme/etiket_indir.hpp"
 #include "app/workspace/indirme/excel_zinciri.hpp"
 #include "app/workspace/indirme/indir.hpp"
 #include "app/workspace/indirme/sablon_verisi.hpp"
@@ -127,7 +128,7 @@ std::optional<ExcelIndirmesi> birlesik(IndirmeBaglami& b) {
 }
 
 // In the order they are asked; writers of other shapes join here.
-constexpr Isleyici ZINCIR[] = {excelForm, birlesecekYok, cokSayfa, tekSayfa, birlesik};
+constexpr Isleyici ZINCIR[] = {excelForm, etiketFormu, birlesecekYok, cokSayfa, tekSayfa, birlesik};
 
 }  // namespace
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/cikti/dosya_adi.hpp"
+#include "app/workspace/arsiv/arsiv_islemi.hpp"
 #include "app/workspace/kayit/calisma.hpp"
 
 namespace drv {
@@ -30,6 +32,8 @@ struct ExcelIndirmesi {
   // of their own.
   bool gonderenSayfasiz = false;
   bool takipAyri = false;
+  // An output made for people, for the operation archive.
+  std::optional<ArsivIslemi> arsiv;
 };
 
 // The workbook download: a chain of writers asked in order, each serving
