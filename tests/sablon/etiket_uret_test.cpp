@@ -21,6 +21,16 @@ std::string metin(const Okunmus& o, std::size_t sayfa, std::size_t r, std::size_
   return std::string(o.k.text(s.grid.at(r - s.origin_row, c - s.origin_column)));
 }
 
+// A report row's five cells.
+std::vector<std::string> raporSatiri(const Okunmus& o, const lib::workbook::Sheet& rapor, std::size_t r) {
+  std::vector<std::string> out;
+  for (std::size_t c = 0; c < 5; ++c) {
+    const lib::workbook::Cell& h = rapor.grid.at(r, c);
+    out.emplace_back(h.kind == lib::workbook::CellKind::text ? o.k.text(h) : std::string_view());
+  }
+  return out;
+}
+
 TEST(EtiketUret, EverySheetWithBoxesIsFilledFromTheWholeListAndTheReportSpeaksOfBoth) {
   const std::vector<std::uint8_t> sablon =
       etiket_yardim::kitapSayfalari({{"Kapak", {{"Görevlendirme"}}, {}},
@@ -49,10 +59,10 @@ TEST(EtiketUret, EverySheetWithBoxesIsFilledFromTheWholeListAndTheReportSpeaksOf
             "Şablonda 2 sayfada 3 kutu var: 3 dolu, 0 boş kaldı. Listede 3 kişi var; 3 kişi bazı sayfalarda "
             "yazılamadı (şablonda yeri yoksa yazılmaz).");
   ASSERT_EQ(rapor.grid.row_count(), 5u);
-  EXPECT_EQ(o.k.text(rapor.grid.at(2, 0)), "Yazılmayan kişi");
-  EXPECT_EQ(o.k.text(rapor.grid.at(2, 2)), "Gül Ak [Bölüm A]");
-  EXPECT_EQ(o.k.text(rapor.grid.at(3, 2)), "Can Er [Bölüm B]");
-  EXPECT_EQ(o.k.text(rapor.grid.at(3, 4)), "şablondaki kutular yetmedi (1 kutu, 2 kişi)");
+  EXPECT_EQ(raporSatiri(o, rapor, 2), (std::vector<std::string>{"Yazılmayan kişi", "Atölye Şefi", "Gül Ak [Bölüm A]",
+                                                                 "", "şablonda bu etiket için kutu yok"}));
+  EXPECT_EQ(raporSatiri(o, rapor, 3), (std::vector<std::string>{"Yazılmayan kişi", "Alan Şefi", "Can Er [Bölüm B]",
+                                                                 "", "şablondaki kutular yetmedi (1 kutu, 2 kişi)"}));
 }
 
 TEST(EtiketUret, EmptyBoxesAreListedByTheirCellAndTheReportSheetTakesItsName) {
@@ -65,10 +75,8 @@ TEST(EtiketUret, EmptyBoxesAreListedByTheirCellAndTheReportSheetTakesItsName) {
   const lib::workbook::Sheet& rapor = o.k.sheets.at(1);
   EXPECT_EQ(rapor.name, "Rapor");
   ASSERT_EQ(rapor.grid.row_count(), 3u);
-  EXPECT_EQ(o.k.text(rapor.grid.at(2, 0)), "Boş kalan kutu");
-  EXPECT_EQ(o.k.text(rapor.grid.at(2, 1)), "Atölye Şefi");
-  EXPECT_EQ(o.k.text(rapor.grid.at(2, 2)), "Sayfa1!B1");
-  EXPECT_EQ(o.k.text(rapor.grid.at(2, 4)), "Listede bu kutu için kişi bulunamadı");
+  EXPECT_EQ(raporSatiri(o, rapor, 2), (std::vector<std::string>{"Boş kalan kutu", "Atölye Şefi", "Sayfa1!B1", "",
+                                                                 "Listede bu kutu için kişi bulunamadı"}));
 }
 
 TEST(EtiketUret, NoBoxOrNothingToWriteFailsWithTheMessage) {
