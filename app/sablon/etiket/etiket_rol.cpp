@@ -11,14 +11,12 @@ namespace drv {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 19> KISALTMALAR = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 15> KISALTMALAR = {{
     {"ogr", "ogretmen"}, {"ogrt", "ogretmen"}, {"ogretmeni", "ogretmen"},
     {"md", "mudur"}, {"mdr", "mudur"}, {"mud", "mudur"}, {"muduru", "mudur"},
     {"yrd", "yardimcisi"}, {"yard", "yardimcisi"}, {"yardimci", "yardimcisi"},
     {"bsk", "baskani"}, {"bskn", "baskani"}, {"baskan", "baskani"},
     {"sef", "sefi"}, {"uye", "uyesi"},
-    // already spelled out: kept as they are
-    {"ogretmen", "ogretmen"}, {"mudur", "mudur"}, {"yardimcisi", "yardimcisi"}, {"baskani", "baskani"},
 }};
 
 bool kelimeVar(std::string_view n, std::string_view kelime) {

@@ -21,8 +21,9 @@ struct EtiketIzgarasi {
 
 // A box: the label's cell, its role, its text (white space collapsed) and
 // as stored, and the cell that receives the name; `baglam` (the heading of
-// its block) and `gk` (normalised) are given while filling; `sayfa` names
-// the sheet once plans of several sheets are joined.
+// its block) and `gk` (normalised) are given while filling; `sayfa` (the
+// sheet) and `yer` (sheet + "!" + the receiving cell) once plans of
+// several sheets are joined.
 struct EtiketSlotu {
   std::uint32_t r = 0, c = 0;
   std::string rol;
@@ -33,6 +34,7 @@ struct EtiketSlotu {
   std::string baglam;
   std::string gk;
   std::string sayfa;
+  std::string yer;
 };
 
 // Every box of the grid, row by row: a cell that is a label alone, not

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 
 #include "app/sablon/hucre_yaz.hpp"
 #include "app/sablon/sayfa_ekle.hpp"
@@ -50,7 +51,7 @@ std::vector<EklenecekSayfa> raporSayfasi(const EtiketUretimi& u, std::size_t kis
                    " kişi bazı sayfalarda yazılamadı (şablonda yeri yoksa yazılmaz)."),
                  Deger(), Deger()});
   for (const EtiketSlotu& s : u.plan.bosKutu) {
-    aoa.push_back({m("Boş kalan kutu"), m(unvanlar.ad(s.rol)), m(s.sayfa), Deger(),
+    aoa.push_back({m("Boş kalan kutu"), m(unvanlar.ad(s.rol)), m(s.yer), Deger(),
                    m("Listede bu kutu için kişi bulunamadı")});
   }
   for (const EtiketYazilmayan& y : u.plan.yazilmayan) {
@@ -103,15 +104,14 @@ EtiketUretimi etiketUret(std::vector<std::uint8_t> sablon, std::span<const Etike
       u.plan.yazmalar.push_back(std::move(y));
     }
     for (const EtiketRolOzeti& o : p.ozet) ozetEkle(u.plan.ozet, o);
-    for (EtiketSlotu& sl : p.slotlar) {
-      sl.sayfa = s.name;
-      u.plan.slotlar.push_back(std::move(sl));
+    for (auto* liste : {&p.slotlar, &p.bosKutu}) {
+      for (EtiketSlotu& sl : *liste) {
+        sl.sayfa = s.name;
+        sl.yer = s.name + "!" + adres(s, sl.hr, sl.hc);
+      }
     }
-    for (EtiketSlotu& sl : p.bosKutu) {
-      // The report names an empty box by its sheet and the cell it offers.
-      sl.sayfa = s.name + "!" + adres(s, sl.hr, sl.hc);
-      u.plan.bosKutu.push_back(std::move(sl));
-    }
+    std::move(p.slotlar.begin(), p.slotlar.end(), std::back_inserter(u.plan.slotlar));
+    std::move(p.bosKutu.begin(), p.bosKutu.end(), std::back_inserter(u.plan.bosKutu));
     for (EtiketYazilmayan& y : p.yazilmayan) {
       y.sayfa = s.name;
       u.plan.yazilmayan.push_back(std::move(y));
