@@ -6,6 +6,7 @@
 
 #include "app/metin/norm.hpp"
 #include "app/metin/sayi.hpp"
+#include "lib/text/utf16.hpp"
 
 namespace drv {
 
@@ -52,12 +53,6 @@ bool bosHucre(const EtiketIzgarasi& iz, std::size_t r, std::size_t c) {
 
 bool ikiNoktaIleBiter(std::string_view s) { return s.ends_with(":") || s.ends_with("\xEF\xBC\x9A"); }
 
-std::size_t karakterSayisi(std::string_view s) {
-  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char ch) {
-    return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-  }));
-}
-
 // A heading candidate's text, or nothing.
 std::optional<std::string> baslikAdayi(const EtiketIzgarasi& iz, const Birlesimler& b, std::uint32_t r,
                                        std::uint32_t c, const EtiketUnvanlari& unvanlar) {
@@ -69,7 +64,7 @@ std::optional<std::string> baslikAdayi(const EtiketIzgarasi& iz, const Birlesiml
     cc = m->first_column;
   }
   const std::string metin = boslukTekle(hucreMetni(iz, rr, cc));
-  if (karakterSayisi(metin) < 4 || !unvanlar.rolKodu(metin).empty() || num(Deger(metin))) return std::nullopt;
+  if (lib::text::utf16_length(metin) < 4 || !unvanlar.rolKodu(metin).empty() || num(Deger(metin))) return std::nullopt;
   return metin;
 }
 

@@ -8,6 +8,7 @@
 #include "app/okuma/gelen_ad.hpp"
 #include "lib/error.hpp"
 #include "lib/text/base64.hpp"
+#include "lib/text/utf16.hpp"
 #include "lib/workbook/workbook.hpp"
 
 namespace drv {
@@ -18,21 +19,6 @@ using lib::json::Tree;
 
 constexpr std::string_view MUKERRER = "MÜKERRER";
 constexpr std::size_t GOREV_UZUNLUGU = 60;
-
-std::size_t karakterSayisi(std::string_view s) {
-  return static_cast<std::size_t>(
-      std::count_if(s.begin(), s.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
-}
-
-// The first n characters of a UTF-8 text.
-std::string ilkKarakterler(std::string_view s, std::size_t n) {
-  std::size_t i = 0;
-  for (std::size_t k = 0; i < s.size() && k < n; ++k) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  }
-  return std::string(s.substr(0, i));
-}
 
 // The list columns the user chose (`eslesmeHafiza.rol`).
 EtiketSutunHafizasi sutunHafizasi(const Calisma& calisma) {
@@ -99,7 +85,7 @@ std::vector<std::string> otomatikUnvanlar(const Yazi& yazi, const EtiketSutunHaf
       if (!sut) continue;
       for (std::size_t r = an->start; r < an->aoa.satirSayisi(); ++r) {
         std::string gorev = boslukTekle(metne(an->aoa.deger(r, sut->gorev)));
-        if (gorev.empty() || karakterSayisi(gorev) > GOREV_UZUNLUGU) continue;
+        if (gorev.empty() || lib::text::utf16_length(gorev) > GOREV_UZUNLUGU) continue;
         std::string n = unvanKanon(gorev);
         if (sablonda.contains(n) && gorulen.insert(std::move(n)).second) out.push_back(std::move(gorev));
       }
@@ -149,7 +135,9 @@ std::vector<std::string> etiketRolleri(const Calisma& calisma) {
 }
 
 std::string etiketRolEkle(Calisma& calisma, std::string_view unvan) {
-  const std::string ad = ilkKarakterler(boslukTekle(unvan), ETIKET_UNVAN_SINIRI);
+  // As the page's field counts: JavaScript's characters.
+  const std::string ad =
+      lib::text::utf16_slice(boslukTekle(unvan), 0, static_cast<std::ptrdiff_t>(ETIKET_UNVAN_SINIRI));
   if (ad.empty()) throw lib::Error("Bir unvan yazın.");
   const std::string n = norm(ad);
   const std::vector<std::string> var = etiketRolleri(calisma);
