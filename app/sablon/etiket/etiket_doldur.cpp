@@ -45,6 +45,7 @@ class RolDolumu {
  private:
   struct Blok {
     std::string gk, baglam;
+    EtiketMetni metin;
     std::vector<EtiketSlotu*> slotlar;
     std::vector<const EtiketKisi*> kisiler;
   };
@@ -70,28 +71,33 @@ class RolDolumu {
         continue;
       }
       const auto [it, yeni] = sira.emplace(s->gk, bloklar.size());
-      if (yeni) bloklar.push_back({s->gk, s->baglam, {}, {}});
+      if (yeni) bloklar.push_back({s->gk, s->baglam, etiketMetni(s->baglam), {}, {}});
       bloklar[it->second].slotlar.push_back(s);
     }
     const bool birimli = std::any_of(kisiler_.begin(), kisiler_.end(), [](const EtiketKisi* k) { return !k->birim.empty(); });
     if (bloklar.empty() || !birimli) return false;
     std::vector<const EtiketKisi*> artan;
     bool bulan = false;
-    for (const EtiketKisi* k : kisiler_) {
-      Blok* en = nullptr;
+    // Many people share a unit: each unit is matched against the headings once.
+    std::unordered_map<std::string, Blok*> birimBlogu;
+    const auto blokBul = [&](const std::string& birimMetni) -> Blok* {
+      const auto [it, yeni] = birimBlogu.emplace(birimMetni, nullptr);
+      if (!yeni) return it->second;
+      const EtiketMetni birim = etiketMetni(birimMetni);
       double enDeger = -1;
-      if (!k->birim.empty()) {
-        const std::string nb = norm(k->birim);
-        for (Blok& b : bloklar) {
-          const double uyum = etiketBirimUyum(k->birim, b.baglam);
-          if (uyum < ESIK) continue;
-          const double deger = uyum + 0.1 * sim(nb, b.gk);
-          if (deger > enDeger) {
-            enDeger = deger;
-            en = &b;
-          }
+      for (Blok& b : bloklar) {
+        const double uyum = etiketBirimUyum(birim, b.metin);
+        if (uyum < ESIK) continue;
+        const double deger = uyum + 0.1 * sim(birim.n, b.gk);
+        if (deger > enDeger) {
+          enDeger = deger;
+          it->second = &b;
         }
       }
+      return it->second;
+    };
+    for (const EtiketKisi* k : kisiler_) {
+      Blok* en = k->birim.empty() ? nullptr : blokBul(k->birim);
       if (en) {
         en->kisiler.push_back(k);
         bulan = true;

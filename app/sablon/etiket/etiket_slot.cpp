@@ -151,10 +151,18 @@ std::vector<std::string> etiketJeton(std::string_view metin) {
   return out;
 }
 
+EtiketMetni etiketMetni(std::string_view metin) { return {norm(metin), etiketJeton(metin)}; }
+
 double etiketBirimUyum(std::string_view birim, std::string_view baglam) {
-  const std::vector<std::string> bj = etiketJeton(birim), kj = etiketJeton(baglam);
+  return etiketBirimUyum(etiketMetni(birim), etiketMetni(baglam));
+}
+
+double etiketBirimUyum(const EtiketMetni& birim, const EtiketMetni& baglam) {
+  const std::vector<std::string>& bj = birim.jeton;
+  const std::vector<std::string>& kj = baglam.jeton;
   if (bj.empty() || kj.empty()) return 0;
-  const std::string nb = norm(birim), nk = norm(baglam);
+  const std::string& nb = birim.n;
+  const std::string& nk = baglam.n;
   if (nb.size() >= 4 && (nk.find(nb) != std::string::npos || nb.find(nk) != std::string::npos)) return 1;
   std::size_t ortak = 0;
   for (const std::string& j : bj) ortak += std::find(kj.begin(), kj.end(), j) != kj.end();

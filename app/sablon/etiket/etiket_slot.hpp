@@ -57,4 +57,13 @@ std::vector<std::string> etiketJeton(std::string_view metin);
 // How well a list person's unit names a block heading: 0 … 1.
 double etiketBirimUyum(std::string_view birim, std::string_view baglam);
 
+// A text with its normalised key and tokens, made once for the many
+// comparisons of a fill.
+struct EtiketMetni {
+  std::string n;
+  std::vector<std::string> jeton;
+};
+EtiketMetni etiketMetni(std::string_view metin);
+double etiketBirimUyum(const EtiketMetni& birim, const EtiketMetni& baglam);
+
 }  // namespace drv
