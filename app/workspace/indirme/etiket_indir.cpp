@@ -158,6 +158,23 @@ void etiketRolSil(Calisma& calisma, std::size_t sira) {
   if (sira < liste.size()) liste.erase(sira);
 }
 
+std::vector<std::string> etiketSutunSecenekleri(const Yazi& yazi, const EtiketSayfasi& sayfa) {
+  std::vector<std::string> out;
+  if (sayfa.cevap < yazi.cevaplar.size()) {
+    const Cevap& c = yazi.cevaplar[sayfa.cevap];
+    if (c.kaynak && sayfa.sayfa < c.kaynak->sayfalar.size()) {
+      try {
+        const std::shared_ptr<const Analiz> an = analyzeSrc(*c.kaynak, c.kaynak->sayfalar[sayfa.sayfa]);
+        for (const SutunTanimi& s : an->cols) out.push_back(s.name);
+      } catch (const std::exception&) {
+        out.clear();
+      }
+    }
+  }
+  if (out.size() < 2) throw lib::Error("Bu sayfada seçilebilir sütun başlığı bulunamadı.");
+  return out;
+}
+
 EtiketKaynagi etiketKaynak(const Calisma& calisma, const Yazi& yazi) {
   const EtiketSutunHafizasi hafiza = sutunHafizasi(calisma);
   EtiketKaynagi out;

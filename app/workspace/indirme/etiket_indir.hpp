@@ -35,6 +35,10 @@ struct EtiketSayfasi {
   std::size_t sayfa = 0;  // index in the reply source's sheets
 };
 
+// The column headings the chooser offers for that sheet; lib::Error "Bu
+// sayfada seçilebilir sütun başlığı bulunamadı." with fewer than two.
+std::vector<std::string> etiketSutunSecenekleri(const Yazi& yazi, const EtiketSayfasi& sayfa);
+
 // The people of the form's replies (DRV_ETIKET_KAYNAK): every sheet of
 // every reply with a source that is no duplicate, the combined sheet left
 // out; each person once per role, name and unit. `unvanlar` are the titles

@@ -112,6 +112,9 @@ TEST(EtiketIndir, UnknownColumnsAreAskedForOnceThenTheReasonIsGiven) {
   EXPECT_EQ(sor.mesaj, "Liste sütunları otomatik bulunamadı; lütfen seçin.");
   ASSERT_TRUE(sor.sor);
   EXPECT_EQ(sor.sor->cevap, 0u);
+  EXPECT_EQ(etiketSutunSecenekleri(f.yazi(), *sor.sor),
+            (std::vector<std::string>{"Personel", "Şube", "Yaptığı İş"}));
+  EXPECT_THROW(etiketSutunSecenekleri(f.yazi(), {7, 0}), lib::Error);
 
   etiketSutunlariKaydet(f.calisma, "Personel", "Yaptığı İş", "Şube");
   const EtiketIndirmesi neden = etikettenDoldurIndir(f.calisma, f.yazi());
