@@ -25,11 +25,6 @@ bool ardArda(const std::string& n, std::string_view a, std::string_view b) {
   return false;
 }
 
-bool kelimeVar(const std::string& n, std::string_view k) {
-  const std::string p = " " + n + " ";
-  return icerir(p, " " + std::string(k) + " ");
-}
-
 int adPuani(const std::string& n) {
   if (biriMi(n, {"ad soyad", "adi soyadi", "ad soyadi", "adi soyad"})) return 43;
   // A bare "Öğretmen" heading (a list of teachers' subjects, say) names

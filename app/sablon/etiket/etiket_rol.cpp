@@ -19,6 +19,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 15> KISALTMA
     {"sef", "sefi"}, {"uye", "uyesi"},
 }};
 
+bool icerir(std::string_view n, std::string_view parca) { return n.find(parca) != std::string_view::npos; }
+
+}  // namespace
+
 bool kelimeVar(std::string_view n, std::string_view kelime) {
   for (std::size_t i = n.find(kelime); i != std::string_view::npos; i = n.find(kelime, i + 1)) {
     const bool bas = i == 0 || n[i - 1] == ' ';
@@ -27,10 +31,6 @@ bool kelimeVar(std::string_view n, std::string_view kelime) {
   }
   return false;
 }
-
-bool icerir(std::string_view n, std::string_view parca) { return n.find(parca) != std::string_view::npos; }
-
-}  // namespace
 
 std::string unvanKanon(std::string_view metin) {
   const std::string n = norm(metin);

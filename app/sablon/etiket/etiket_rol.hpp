@@ -51,6 +51,9 @@ class EtiketUnvanlari {
   std::unordered_set<std::string> atla_;
 };
 
+// Whether a normalised text holds `kelime` as a whole word.
+bool kelimeVar(std::string_view n, std::string_view kelime);
+
 // The built-in title a normalised text names alone ("alan sefi" → "alan").
 std::string yerlesikRol(std::string_view n);
 
