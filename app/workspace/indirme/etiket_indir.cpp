@@ -323,6 +323,8 @@ std::optional<ExcelIndirmesi> etiketFormu(IndirmeBaglami& b) {
   sonuc.yazan = ExcelYazan::sablon;
   sonuc.mesaj = std::string(ETIKET_FORMU_OTO) + " " + e.mesaj;
   sonuc.arsiv = std::move(e.arsiv);
+  // The filled form goes out as the template is: no sender sheets added.
+  sonuc.gonderenSayfasiz = true;
   return sonuc;
 }
 

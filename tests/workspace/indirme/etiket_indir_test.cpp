@@ -157,6 +157,7 @@ TEST(EtiketIndir, TheWorkbookDownloadOfABoxedFormSwitchesToLabelFilling) {
   const ExcelIndirmesi e = excelIndir(f.calisma, f.yazi());
   EXPECT_EQ(e.dosya.ad, "Etiketten_Sef_gorevlendirme.xlsx");
   EXPECT_TRUE(e.mesaj.starts_with(std::string(ETIKET_FORMU_OTO) + " Etiketten dolduruldu (Alan Şefi: 2/3")) << e.mesaj;
+  EXPECT_TRUE(e.gonderenSayfasiz);
   ASSERT_TRUE(e.arsiv);
   EXPECT_EQ(e.arsiv->kisiler.size(), 3u);
 
