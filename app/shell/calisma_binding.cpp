@@ -17,6 +17,7 @@
 
 #include "app/shell/baglama.hpp"
 #include "app/shell/calisma_oturumu.hpp"
+#include "app/workspace/arsiv/arsiv_islemi.hpp"
 #include "app/workspace/indirme/bozmadan.hpp"
 #include "app/workspace/indirme/excel_indir.hpp"
 #include "app/workspace/indirme/indir.hpp"
@@ -376,13 +377,15 @@ val CalismaOturumu::birlesikExcel(const val& ortam) {
     drv::Yazi& yazi = c.yazilar[drv::aktifIndeks(c)];
     drv::ExcelIndirmesi excel = drv::excelIndir(c, yazi);
     for (const std::string& satir : excel.gunluk) drv::gunlugeYaz(yazi.alanlar, satir, ortamOf(ortam));
+    // A fill made for persons (the boxed form's switch) is recorded once handed out.
+    if (excel.arsiv) drv::arsivIslemiYaz(c, *excel.arsiv, ortamOf(ortam));
     val o = dosyaOf(excel.dosya);
     o.set("mesaj", excel.mesaj);
     o.set("sablona", excel.yazan == drv::ExcelYazan::sablon);
     o.set("uyari", excel.uyari);
     o.set("gonderenSayfasiz", excel.gonderenSayfasiz);
     o.set("takipAyri", excel.takipAyri);
-    o.set("gunlukDegisti", !excel.gunluk.empty());
+    o.set("gunlukDegisti", !excel.gunluk.empty() || excel.arsiv.has_value());
     return o;
   });
 }

@@ -5,6 +5,7 @@ import { dosyaIslemleri, type DosyaCekirdegi, type DosyaIslemleri } from "./alim
 import { gonderenIslemleri, type GonderenCekirdegi, type GonderenIslemleri } from "./gonderen/drv_gonderen";
 import { hazirIslemleri, type HazirCekirdegi, type HazirIslemleri } from "./hazir/drv_hazir";
 import { zipIslemleri, type ZipCekirdegi, type ZipIslemleri } from "./alim/drv_zip";
+import { sablonIslemleri, type SablonCekirdegi, type SablonIslemleri } from "./sablon/drv_sablon";
 import { metin, wellFormed } from "./ortak/metin";
 
 /** A cell value as grids hold it. */
@@ -218,6 +219,8 @@ export interface CalismaOturumu {
   readonly hazir: HazirIslemleri;
   /** Senders, working modes and the incoming units. */
   readonly gonderen: GonderenIslemleri;
+  /** Filling the user's own templates (labels, books). */
+  readonly sablon: SablonIslemleri;
 }
 
 /** What the core may not take for itself: the clock, the time zone and chance. */
@@ -425,6 +428,7 @@ export function calismaOturumu(core: LorvekCore, ortam: () => Ortam = simdikiOrt
     dosya: dosyaIslemleri(core as unknown as DosyaCekirdegi, ham, ortam),
     hazir: hazirIslemleri(core as unknown as HazirCekirdegi, ham, ortam),
     gonderen: gonderenIslemleri(core as unknown as GonderenCekirdegi, ham, ortam),
+    sablon: sablonIslemleri(core as unknown as SablonCekirdegi, ham, ortam),
   });
 }
 

@@ -3,6 +3,7 @@
 // DRV_HAZIR; then the pieces that wait for it (the tool menu).
 import { aracMenusuKur } from "./ekran/arac_menusu";
 import { arsivKur } from "./arsiv/arsiv";
+import { sablonDoldurKur } from "./sablon/sablon_doldur";
 import { dosyaTablosuSifirla } from "./alim/dosya_tablosu";
 import { geriAlKur } from "./alim/geri_al";
 import { depoAc, yerelOku } from "./kayit/depo";
@@ -115,6 +116,7 @@ async function basla(): Promise<void> {
   guvenli(() => anaSayfaBagi(() => app.sekme("formlar")));
   guvenli(aracMenusuKur);
   guvenli(() => arsivKur(app));
+  guvenli(() => sablonDoldurKur(app));
   guvenli(() => geriAlKur(app));
 }
 
