@@ -1,0 +1,54 @@
+// Filling the user's own template from the page as a user does it: a boxed
+// staff form (made by openpyxl and LibreOffice) as the blank form, the staff
+// list as the reply, "Etiketten doldur (Excel)", and the titles panel.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { formOlustur, kapat, tarayiciOrtami, yeniSayfa } from "./sayfa.mjs";
+
+const ortam = tarayiciOrtami();
+const FIKSTUR = fileURLToPath(new URL("../fixtures/sablon/", import.meta.url));
+const dosya = (yol) => ({ name: yol.split("/").pop(), mimeType: "application/octet-stream", buffer: readFileSync(join(FIKSTUR, yol)) });
+
+async function mesajBekle(page, baslangic) {
+  await page.waitForFunction((b) => document.getElementById("msg").textContent.startsWith(b), baslangic, { timeout: 60000 });
+  return page.textContent("#msg");
+}
+
+async function bolumAc(page, id) {
+  if (!(await page.$eval(`#${id}`, (d) => d.open))) await page.click(`#${id} > summary`);
+}
+
+test("a boxed staff form is filled from the staff list; the titles panel keeps the user's titles", async () => {
+  const page = await yeniSayfa(ortam);
+  await formOlustur(page, "Şef görevlendirme");
+  await page.setInputFiles("#sablonSec", dosya("etiket/kadro_formu.xlsx"));
+  await mesajBekle(page, "kadro_formu.xlsx");
+  await page.setInputFiles("#dosyaSec", dosya("etiket/personel_listesi.xlsx"));
+  await mesajBekle(page, "Toplu yükleme özeti");
+
+  await bolumAc(page, "bol3");
+  const [indirme] = await Promise.all([page.waitForEvent("download"), page.click("#etikettenDoldur")]);
+  assert.equal(indirme.suggestedFilename(), "Etiketten_Sef_gorevlendirme.xlsx");
+  assert.match(await mesajBekle(page, "Etiketten dolduruldu ("), /Şablon düzeni korundu\./);
+  const bytes = [...readFileSync(await indirme.path())];
+  const okunan = await page.evaluate((b) => window.DRV.kaynakOku(new Uint8Array(b), "e.xlsx"), bytes);
+  const metinler = okunan.sayfalar[0].aoa.flat().filter((v) => typeof v === "string");
+  assert.ok(metinler.includes("Elektrik-Elektronik Teknolojisi Ahmet Yılmaz"), metinler.join(" | "));
+
+  // The titles panel: a title is added once, then removed.
+  await page.click("#unvanlarAc");
+  await page.fill("#unvanAlani", "  Sayman ");
+  await page.press("#unvanAlani", "Enter");
+  assert.equal(await page.textContent("#msg"), "“Sayman” eklendi.");
+  await page.fill("#unvanAlani", "sayman");
+  await page.click("#unvanEkle");
+  assert.equal(await page.textContent("#msg"), "Bu unvan zaten var.");
+  assert.match(await page.textContent("#unvanListesi"), /Alan Şefi \(değiştirilemez\).*Sayman/);
+  await page.click('#unvanListesi button:text-is("− Kaldır")');
+  assert.match(await page.textContent("#unvanListesi"), /Henüz unvan eklenmedi\./);
+  await page.click("#unvanKapat");
+  await kapat(page);
+});
