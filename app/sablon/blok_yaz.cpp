@@ -424,12 +424,7 @@ std::vector<std::uint8_t> blokYaz(std::vector<std::uint8_t> bayt, const SablonYa
   }
   boyutuBuyut(xml);
   // LibreOffice shows cached results as they are; without them it computes.
-  xo::herBiri(xml.veri(), "f", [](pugi::xml_node f) {
-    pugi::xml_node c = f.parent();
-    if (pugi::xml_node v = xo::cocuk(c, "v")) c.remove_child(v);
-    const std::string_view t = c.attribute("t").value();
-    if (t == "str" || t == "b" || t == "e") c.remove_attribute("t");
-  });
+  formulSonuclariniSil(xml);
   paket.yaz(sayfa->parca, xml.metin());
   yenidenHesaplat(paket);
   return paket.paketle();

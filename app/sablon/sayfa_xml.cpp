@@ -123,6 +123,15 @@ pugi::xml_node hucreAc(const SayfaXml& sayfa, pugi::xml_node satir, std::uint32_
 
 bool formulVar(const pugi::xml_node& hucre) { return static_cast<bool>(xo::cocuk(hucre, "f")); }
 
+void formulSonuclariniSil(const SayfaXml& sayfa) {
+  xo::herBiri(sayfa.veri(), "f", [](pugi::xml_node f) {
+    pugi::xml_node c = f.parent();
+    if (pugi::xml_node v = xo::cocuk(c, "v")) c.remove_child(v);
+    const std::string_view t = c.attribute("t").value();
+    if (t == "str" || t == "b" || t == "e") c.remove_attribute("t");
+  });
+}
+
 void hucreyiBosalt(pugi::xml_node hucre, bool formulDe) {
   for (pugi::xml_node c = hucre.first_child(); c;) {
     const pugi::xml_node sonraki = c.next_sibling();

@@ -56,6 +56,10 @@ bool formulVar(const pugi::xml_node& hucre);
 // Removes the value, inline text and type, keeping the style; the formula
 // stays unless `formulDe`.
 void hucreyiBosalt(pugi::xml_node hucre, bool formulDe = false);
+// Every formula cell of the sheet loses its cached result (and a result
+// type), so a program that shows cached results as they are (LibreOffice)
+// computes them anew.
+void formulSonuclariniSil(const SayfaXml& sayfa);
 // A finite number as its shortest round-trip text, no type.
 void sayiYaz(pugi::xml_node hucre, double sayi);
 // An inline string, stripped of characters XML forbids and cut to the

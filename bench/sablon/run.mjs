@@ -3,7 +3,9 @@
 // template in the same run; the native output is then opened by LibreOffice
 // to show it converts (its time is not counted). Then the block writer:
 // 300 senders' answers into a pre-filled 12-item form, both builds, its
-// output opened by LibreOffice and its GENEL TOPLAM row shown.
+// output opened by LibreOffice and its GENEL TOPLAM row shown. Then the
+// identity book: 40 answers into 3 sheets × 1,000 school numbers, both
+// builds, its TOTAL rows as LibreOffice computes them.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -54,6 +56,19 @@ try {
   console.log(`| native | ${f(wordNative.ms)} | ${kb(wordNative.bytes)} |`);
   console.log(`| WebAssembly (node) | ${f(wordWasm.ms)} | ${kb(wordWasm.bytes)} |`);
   console.log(`LibreOffice prints ${sayfalar} pages`);
+
+  const kimlik = join(dir, 'kimlik.xlsx');
+  const kimlikNative = JSON.parse(execFileSync(join(root, 'build/native/bench/kimlik_bench'), [kimlik]).toString());
+  const kimlikWasm = JSON.parse(execFileSync('node', [join(root, 'build/wasm/bench/kimlik-bench.js')]).toString());
+  execFileSync('soffice', ['--headless', `-env:UserInstallation=file://${dir}/lo`, '--convert-to', 'csv', '--outdir', dir, kimlik],
+    { stdio: 'ignore', timeout: 180000 });
+  const toplam = readFileSync(join(dir, 'kimlik.csv'), 'latin1').split('\n').find((l) => l.startsWith('TOPLAM'));
+  console.log(`identity book: ${kimlikNative.answers} answers into ${kimlikNative.sheets} sheets × ${kimlikNative.identities} identities (${kimlikNative.cells} cells, ${kimlikNative.conflicts} conflicts)`);
+  console.log('| | ms | output KB |');
+  console.log('|---|---|---|');
+  console.log(`| native | ${f(kimlikNative.ms)} | ${kb(kimlikNative.bytes)} |`);
+  console.log(`| WebAssembly (node) | ${f(kimlikWasm.ms)} | ${kb(kimlikWasm.bytes)} |`);
+  console.log(`LibreOffice, first sheet: ${toplam}`);
 } finally {
   rmSync(dir, { recursive: true, force: true });
 }
