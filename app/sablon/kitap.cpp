@@ -74,6 +74,15 @@ std::optional<SayfaGirdisi> sayfaGirdisi(KitapPaketi& paket, std::size_t sira) {
   return std::move(hepsi[sira]);
 }
 
+void formulOnbellekleriniSil(pugi::xml_node kok) {
+  xo::herBiri(kok, "f", [](pugi::xml_node f) {
+    pugi::xml_node c = f.parent();
+    if (pugi::xml_node v = xo::cocuk(c, "v")) c.remove_child(v);
+    const std::string_view t = c.attribute("t").value();
+    if (t == "str" || t == "b" || t == "e") c.remove_attribute("t");
+  });
+}
+
 void yenidenHesaplat(KitapPaketi& paket) {
   pugi::xml_document kitap = kitapBelgesi(paket);
   pugi::xml_node kok = kitap.document_element();

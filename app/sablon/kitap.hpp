@@ -1,5 +1,7 @@
 #pragma once
 
+#include <pugixml.hpp>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,6 +30,11 @@ std::optional<SayfaGirdisi> sayfaGirdisi(KitapPaketi& paket, std::size_t sira);
 // calculation chain goes with its relationship and content-type entry, so
 // no program trusts stale results after we moved or replaced formulas.
 void yenidenHesaplat(KitapPaketi& paket);
+
+// Drops the cached result of every formula under `kok` (and a result type
+// that only the cache justified), so a program that ignores the request to
+// recalculate shows no stale totals either.
+void formulOnbellekleriniSil(pugi::xml_node kok);
 
 // Rewrites the text of every defined name through `kaydir`; the workbook
 // part is rewritten only when one changed. `sayfa` is the local sheet

@@ -174,15 +174,6 @@ void boyutuBuyut(YazimBaglami& b) {
   boyut.attribute("ref").set_value(lib::text::range_address(r).c_str());
 }
 
-void onbellekleriSil(YazimBaglami& b) {
-  xo::herBiri(b.xml.veri(), "f", [](pugi::xml_node f) {
-    pugi::xml_node c = f.parent();
-    if (pugi::xml_node v = xo::cocuk(c, "v")) c.remove_child(v);
-    const std::string_view t = c.attribute("t").value();
-    if (t == "str" || t == "b" || t == "e") c.remove_attribute("t");
-  });
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> sablonaYaz(std::vector<std::uint8_t> bayt, const SablonYazma& yazma,
@@ -212,7 +203,7 @@ std::vector<std::uint8_t> sablonaYaz(std::vector<std::uint8_t> bayt, const Sablo
   boyutuBuyut(b);
   // Programs that do not honour recalculation on opening (LibreOffice among
   // them) would show the template's old results; without one they compute.
-  onbellekleriSil(b);
+  formulOnbellekleriniSil(b.xml.veri());
   if (adet > 0) {
     try {
       toplamFormulleri(b, bos);
