@@ -106,12 +106,12 @@ std::optional<ExcelIndirmesi> birlesik(IndirmeBaglami& b) {
 }
 
 // In the order they are asked; writers of other shapes join here.
-constexpr Isleyici ZINCIR[] = {excelForm, birlesecekYok, cokSayfa, tekSayfa, birlesik};
+constexpr Isleyici ZINCIR[] = {kitapIndir, excelForm, birlesecekYok, cokSayfa, tekSayfa, birlesik};
 
 }  // namespace
 
-ExcelIndirmesi excelIndir(const Calisma& calisma, const Yazi& yazi) {
-  IndirmeBaglami b{calisma, yazi, {}};
+ExcelIndirmesi excelIndir(const Calisma& calisma, const Yazi& yazi, const HamDosyalar* ham) {
+  IndirmeBaglami b{calisma, yazi, {}, ham};
   for (const Isleyici& isleyici : ZINCIR) {
     if (std::optional<ExcelIndirmesi> sonuc = isleyici(b)) {
       sonuc->gunluk = std::move(b.gunluk);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/cikti/dosya_adi.hpp"
+#include "app/workspace/alim/ham_dosyalar.hpp"
+#include "app/workspace/arsiv/arsiv.hpp"
 #include "app/workspace/kayit/calisma.hpp"
 
 namespace drv {
@@ -25,6 +28,8 @@ struct ExcelIndirmesi {
   std::string mesaj;
   bool uyari = false;  // the message warns: shown in error style
   std::vector<std::string> gunluk;
+  // An output made for the operation archive, which the caller records.
+  std::optional<ArsivIslemi> arsiv;
 };
 
 // The workbook download: a chain of writers asked in order, each serving
@@ -33,7 +38,9 @@ struct ExcelIndirmesi {
 // default output "Şablon başlığıyla"), and the combined workbook. A
 // template write that fails falls back to the combined workbook with a log
 // line; the user always gets a file. Fails (lib::Error) with the message
-// to show when there is nothing to download.
-ExcelIndirmesi excelIndir(const Calisma& calisma, const Yazi& yazi);
+// to show when there is nothing to download. The incoming files' own bytes
+// (`ham`, nothing when the caller keeps none) let a book be filled from
+// its answers first.
+ExcelIndirmesi excelIndir(const Calisma& calisma, const Yazi& yazi, const HamDosyalar* ham = nullptr);
 
 }  // namespace drv
