@@ -7,7 +7,7 @@
 #include "app/sablon/kitap/kitap_uret.hpp"
 #include "app/sablon/kitap/sayfa_gorunumu.hpp"
 #include "lib/error.hpp"
-#include "lib/text/js_number.hpp"
+#include "tests/sablon/kitap_yardim.hpp"
 #include "tests/sablon/sablon_yardim.hpp"
 
 namespace drv {
@@ -33,18 +33,7 @@ std::vector<std::uint8_t> kitap(std::vector<std::pair<std::string, std::string>>
   return sablon_yardim::paket(s);
 }
 
-std::vector<std::string> rapor(const KitapSonucu& k, const std::string& ad) {
-  for (const auto& satir : k.rapor) {
-    if (std::get<std::string>(satir[0]) != ad) continue;
-    std::vector<std::string> out;
-    for (const RaporHucresi& h : satir) {
-      out.push_back(std::holds_alternative<double>(h) ? lib::text::js_number_to_string(std::get<double>(h))
-                                                      : std::get<std::string>(h));
-    }
-    return out;
-  }
-  return {};
-}
+using kitap_yardim::raporSatiri;
 
 const std::vector<std::uint8_t> SABLON = kitap(
     {{"Liste", sayfa({{"A1", "S.NO"}, {"B1", "ADI SOYADI"}, {"C1", "GÖREVİ"}, {"D1", "BRANŞI"}})},
@@ -61,7 +50,7 @@ TEST(KitapPlani, OneShiftedTableAnswerIsRealignedByItsHeadersAndSaysSo) {
                                                                   {"C5", "Toplam"}, {"D5", "#2"}})}});
   const std::vector<KitapGirdisi> g{{"a.xlsx", cevap}};
   const KitapSonucu k = kitapUret(SABLON, g);
-  EXPECT_EQ(rapor(k, "Liste"),
+  EXPECT_EQ(raporSatiri(k, "Liste"),
             (std::vector<std::string>{"Liste", "tablo: 1 dosyadan 2 satır eklendi (sütunlar başlığa göre eşlendi)", "7",
                                       "0", "0",
                                       "Kaynak: a.xlsx | Sütun kayıklığı düzeltildi → a.xlsx: Sıra No (B→A), Adı Soyad "
@@ -88,27 +77,27 @@ TEST(KitapPlani, LabelledSheetsAreFilledByTheCallerAndReportedWhenTheyCannotBe) 
   };
   KitapSonucu k = kitapUret(SABLON, g, &etiket);
   EXPECT_EQ(verilen, SABLON);
-  EXPECT_EQ(rapor(k, "Kurul"),
+  EXPECT_EQ(raporSatiri(k, "Kurul"),
             (std::vector<std::string>{"Kurul", "etiketten dolduruldu (kişi listesi)", "2", "0", "0",
                                       "Kutular kişi listesinden dolduruldu; boş kalan kutular “Etiket eksikleri” sayfasında"}));
-  EXPECT_EQ(rapor(k, "Kişiler")[1], "kişi listesi olarak okundu (etiketli sayfa için)");
-  EXPECT_EQ(rapor(k, "bozuk.xlsx")[1], "cevap okunamadı (yazılmadı)");
+  EXPECT_EQ(raporSatiri(k, "Kişiler")[1], "kişi listesi olarak okundu (etiketli sayfa için)");
+  EXPECT_EQ(raporSatiri(k, "bozuk.xlsx")[1], "cevap okunamadı (yazılmadı)");
   EXPECT_EQ(k.topYaz, 2u);
   EXPECT_EQ(k.dolan, 1u);
 
   // No people: the labelled sheet is an ordinary one, the reason reported.
   etiket.kisiYok = [] { return std::optional<std::string>(""); };
   k = kitapUret(SABLON, g, &etiket);
-  EXPECT_EQ(rapor(k, "(etiketli sayfa)"), (std::vector<std::string>{"(etiketli sayfa)", "etiketler doldurulamadı", "0",
+  EXPECT_EQ(raporSatiri(k, "(etiketli sayfa)"), (std::vector<std::string>{"(etiketli sayfa)", "etiketler doldurulamadı", "0",
                                                                       "0", "0", KISI_LISTESI_YOK}));
-  EXPECT_EQ(rapor(k, "Kurul")[1], "cevapta karşılığı yok");
-  EXPECT_EQ(rapor(k, "Kişiler")[1], "şablonda bu adlı sayfa yok (yazılmadı)");
+  EXPECT_EQ(raporSatiri(k, "Kurul")[1], "cevapta karşılığı yok");
+  EXPECT_EQ(raporSatiri(k, "Kişiler")[1], "şablonda bu adlı sayfa yok (yazılmadı)");
 
   // A fill that fails gives its own reason.
   etiket.kisiYok = [] { return std::optional<std::string>(); };
   etiket.doldur = [](std::vector<std::uint8_t>) -> std::variant<EtiketDolumu, std::string> { return "kutu yok"; };
   k = kitapUret(SABLON, g, &etiket);
-  EXPECT_EQ(rapor(k, "(etiketli sayfa)")[5], "kutu yok");
+  EXPECT_EQ(raporSatiri(k, "(etiketli sayfa)")[5], "kutu yok");
 }
 
 TEST(KitapPlani, ATemplateThatIsNoWorkbookFailsWithAMessage) {

@@ -8,8 +8,8 @@
 
 #include "app/sablon/kitap/kitap_imza.hpp"
 #include "app/sablon/kitap/sayfa_gorunumu.hpp"
-#include "lib/text/js_number.hpp"
 #include "tests/lib/fixtures.hpp"
+#include "tests/sablon/kitap_yardim.hpp"
 #include "tests/sablon/libreoffice.hpp"
 
 namespace drv {
@@ -32,19 +32,7 @@ struct Kitap {
   }
   static std::vector<std::uint8_t> dosya(const std::string& ad) { return fixtures::bytes("../sablon/kitap/" + ad); }
 
-  // A report row as texts, counts as JavaScript prints them.
-  std::vector<std::string> rapor(const std::string& sayfa) const {
-    for (const auto& satir : sonuc.rapor) {
-      if (std::get<std::string>(satir[0]) != sayfa) continue;
-      std::vector<std::string> out;
-      for (const RaporHucresi& h : satir) {
-        out.push_back(std::holds_alternative<double>(h) ? lib::text::js_number_to_string(std::get<double>(h))
-                                                        : std::get<std::string>(h));
-      }
-      return out;
-    }
-    return {};
-  }
+  std::vector<std::string> rapor(const std::string& sayfa) const { return kitap_yardim::raporSatiri(sonuc, sayfa); }
   // A written cell of a template sheet, "" when empty.
   std::string hucre(std::size_t sayfa, std::uint32_t r, std::uint32_t c) const {
     const GorunumHucresi* h = cikti.at(sayfa).hucre(r, c);

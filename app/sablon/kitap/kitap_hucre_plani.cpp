@@ -28,10 +28,6 @@ struct CevapAdaylari {
 // A template cell holding a value or a formula keeps it.
 bool dolu(const GorunumHucresi* h) { return h && (h->dolu() || h->formul); }
 
-Deger kirpik(const GorunumHucresi& h) {
-  return h.tur == GorunumHucresi::Tur::metin ? Deger(jsKirp(h.metin)) : h.deger();
-}
-
 std::string kaynakNotu(const std::string& dosya, const SayfaEslesmesi& e) {
   const bool kayik = e.dr != 0 || e.dc != 0;
   const std::string dr = std::to_string(e.dr), dc = std::to_string(e.dc);
@@ -64,7 +60,7 @@ CevapAdaylari adaylar(const SayfaGorunumu& sablon, const SayfaGorunumu& cevap, c
       if (a.adaylar.empty()) a.ust = a.alt = hr;
       a.ust = std::min(a.ust, hr);
       a.alt = std::max(a.alt, hr);
-      a.adaylar.push_back({hr, hc, kirpik(satir[c])});
+      a.adaylar.push_back({hr, hc, kirpikDeger(satir[c])});
     }
   }
   return a;

@@ -10,11 +10,17 @@
 #include <utility>
 #include <vector>
 
+#include "app/metin/sayi.hpp"
 #include "app/sablon/hucre_yaz.hpp"
 #include "app/sablon/kitap/kitap_tablo.hpp"
 #include "app/sablon/kitap/sayfa_gorunumu.hpp"
 
 namespace drv {
+
+// An answer's value as it is written: a text trimmed (a view of the sheet's).
+inline Deger kirpikDeger(const GorunumHucresi& h) {
+  return h.tur == GorunumHucresi::Tur::metin ? Deger(jsKirp(h.metin)) : h.deger();
+}
 
 // An answer file read into its sheets.
 struct OkunanCevap {

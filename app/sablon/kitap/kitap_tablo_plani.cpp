@@ -40,10 +40,6 @@ bool toplamSatiri(const std::vector<GorunumHucresi>& satir) {
   return false;
 }
 
-Deger kirpik(const GorunumHucresi& h) {
-  return h.tur == GorunumHucresi::Tur::metin ? Deger(jsKirp(h.metin)) : h.deger();
-}
-
 std::string kaymaNotu(const std::vector<Katki>& katkilar, std::span<const OkunanCevap> cevaplar) {
   std::string not_;
   for (const Katki& k : katkilar) {
@@ -110,7 +106,7 @@ std::optional<SayfaPlani> tabloPlani(const SayfaGorunumu& sablon, const TabloBas
       ++no;
       for (const SutunEslesmesi& m : k.e.map) {
         if (siraMi[m.tc] || m.kc >= satir.size() || bosMu(satir[m.kc].deger())) continue;
-        yaz(hedef, m.tc, kirpik(satir[m.kc]));
+        yaz(hedef, m.tc, kirpikDeger(satir[m.kc]));
       }
       for (const std::uint32_t c : siraSutunlari) yaz(hedef, c, Deger(no));
       ++hedef;
