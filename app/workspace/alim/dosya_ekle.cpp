@@ -159,10 +159,10 @@ std::string DosyaAlimi::ekle(const GelenDosya& dosya, const Ortam& ortam) {
       return e.what();  // nothing added; the next file is tried as sample
     }
   }
-  if (kitapCevabiAlir(y) && !kitapDosyasi(y, dosya.ad)) return "Önce boş formu (şablonu) yükleyin.";
   Cevap cevap;
   const std::string tarih = kitapCevabiAlir(y) ? yerelTarih(ortam) : dosya.tarih.value_or(yerelTarih(ortam));
   const std::string h = lib::text::sha256_hex(dosya.bayt);
+  if (kitapCevabiAlir(y) && !kitapDosyasi(y, dosya.ad, h)) return "Önce boş formu (şablonu) yükleyin.";
   const auto mukerrer = [&](std::string ad, std::string gunu) {
     Cevap kayit;
     kayit.alanlar = Tree{{"dosya", ad}, {"tarih", std::move(gunu)}, {"durum", "MÜKERRER"}};

@@ -23,9 +23,14 @@ inline constexpr const char* KITAP_CEVABI_MESAJI =
 // simple merge.
 bool kitapCevabiAlir(const Yazi& yazi);
 
-// Whether a file is a book answer to such a form: an .xlsx other than the
-// blank form's own file.
-bool kitapDosyasi(const Yazi& yazi, std::string_view ad);
+// Whether a file is a book answer to such a form: an .xlsx whose content
+// fingerprint `h` is not the blank form's (senders often send the form back
+// under its own name).
+bool kitapDosyasi(const Yazi& yazi, std::string_view ad, std::string_view h);
+
+// The content fingerprint of the form's stored blank-form file ("" when
+// none).
+std::string sablonParmakIzi(const Yazi& yazi);
 
 // An incoming file as the page or a script hands it over.
 struct GelenDosya {

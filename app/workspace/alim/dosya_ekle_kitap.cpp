@@ -4,6 +4,8 @@
 #include "app/workspace/alim/basit_mod.hpp"
 #include "app/workspace/alim/dosya_ekle.hpp"
 #include "lib/error.hpp"
+#include "lib/text/base64.hpp"
+#include "lib/text/sha256.hpp"
 
 namespace drv {
 
@@ -13,8 +15,13 @@ bool kitapCevabiAlir(const Yazi& yazi) {
          !bayrakAlani(y, "formsuz") && !bayrakAlani(y, "basit");
 }
 
-bool kitapDosyasi(const Yazi& yazi, std::string_view ad) {
-  return sonuylaBiter(ad, ".xlsx") && ad != metinAlani(yazi.alanlar, "tplHamAd");
+std::string sablonParmakIzi(const Yazi& yazi) {
+  const std::string& ham = metinAlani(yazi.alanlar, "tplHam");
+  return ham.empty() ? std::string() : lib::text::sha256_hex(lib::text::base64_decode(ham));
+}
+
+bool kitapDosyasi(const Yazi& yazi, std::string_view ad, std::string_view h) {
+  return sonuylaBiter(ad, ".xlsx") && h != sablonParmakIzi(yazi);
 }
 
 std::string DosyaAlimi::kitapCevabi(Cevap& cevap, const GelenDosya& dosya) {

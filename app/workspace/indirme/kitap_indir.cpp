@@ -9,6 +9,7 @@
 #include "app/sablon/kitap/kitap_eslestir.hpp"
 #include "app/sablon/kitap/kitap_imza.hpp"
 #include "app/sablon/kitap/sayfa_gorunumu.hpp"
+#include "app/workspace/alim/dosya_ekle.hpp"
 #include "app/workspace/indirme/excel_zinciri.hpp"
 #include "app/workspace/indirme/kitap_cevaplari.hpp"
 #include "lib/error.hpp"
@@ -72,14 +73,14 @@ bool birSeyYazildi(const KitapSonucu& k) {
   return false;
 }
 
-// Some .xlsx file of the form other than the template itself whose bytes
-// this session holds.
+// Some .xlsx file of the form other than the template itself (by content:
+// an answer often keeps the form's name) whose bytes this session holds.
 bool cevapDosyasiVar(const Yazi& yazi, const HamDosyalar& ham) {
   const std::string& id = metinAlani(yazi.alanlar, "id");
-  const std::string& sablonAdi = metinAlani(yazi.alanlar, "tplHamAd");
+  const std::string sablon = sablonParmakIzi(yazi);
   for (const Cevap& c : yazi.cevaplar) {
-    const std::string& dosya = metinAlani(c.alanlar, "dosya");
-    if (sonuylaBiter(dosya, ".xlsx") && dosya != sablonAdi && ham.bul(id, metinAlani(c.alanlar, "h"))) return true;
+    const std::string& h = metinAlani(c.alanlar, "h");
+    if (sonuylaBiter(metinAlani(c.alanlar, "dosya"), ".xlsx") && h != sablon && ham.bul(id, h)) return true;
   }
   return false;
 }

@@ -44,17 +44,21 @@ TEST(KitapCevabi, AnXlsxBlankFormThatIsNoTableTakesItsXlsxFilesAsBookAnswers) {
 
   const std::vector<std::uint8_t> tam = fixture("cevap_tam.xlsx");
   const std::vector<std::uint8_t> sablon = tablosuzKitap();
+  const std::vector<std::uint8_t> notlar = fixture("cevap_notlar.xlsx");
   const std::string liste = "Okul;Sayı\nGazi;3\n";
   DosyaAlimi alim(f.calisma, 0);
   EXPECT_EQ(alim.ekle({"ataturk.xlsx", tam, "2026-11-02"}, ortam), "ataturk.xlsx: form kitabı cevabı olarak alındı");
   // The same bytes under another name are the same file.
   EXPECT_EQ(alim.ekle({"ataturk (1).xlsx", tam, std::nullopt}, ortam), "ataturk (1).xlsx: aynı dosya, atlandı");
-  EXPECT_EQ(alim.ekle({"kitap.xlsx", sablon, std::nullopt}, ortam), "Önce boş formu (şablonu) yükleyin.");
+  // The blank form itself is no answer, whatever its name; an answer sent
+  // back under the form's own name is one.
+  EXPECT_EQ(alim.ekle({"kopya.xlsx", sablon, std::nullopt}, ortam), "Önce boş formu (şablonu) yükleyin.");
+  EXPECT_EQ(alim.ekle({"kitap.xlsx", notlar, std::nullopt}, ortam), "kitap.xlsx: form kitabı cevabı olarak alındı");
   EXPECT_EQ(alim.ekle({"liste.csv", lib::as_bytes(liste), std::nullopt}, ortam), "Önce boş formu (şablonu) yükleyin.");
   EXPECT_EQ(alim.bitir(ortam), (std::vector<std::string>{KITAP_CEVABI_MESAJI}));
   EXPECT_TRUE(alim.bitir(ortam).empty());
 
-  ASSERT_EQ(f.yazi().cevaplar.size(), 2u);
+  ASSERT_EQ(f.yazi().cevaplar.size(), 3u);
   const Cevap& c = f.yazi().cevaplar[0];
   EXPECT_EQ(metinAlani(c.alanlar, "durum"), "OK");
   EXPECT_TRUE(bayrakAlani(c.alanlar, "kitap"));
