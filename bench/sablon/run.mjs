@@ -3,7 +3,8 @@
 // template in the same run; the native output is then opened by LibreOffice
 // to show it converts (its time is not counted). Then the block writer:
 // 300 senders' answers into a pre-filled 12-item form, both builds, its
-// output opened by LibreOffice and its GENEL TOPLAM row shown.
+// output opened by LibreOffice and its GENEL TOPLAM row shown. Then a Word
+// form and a ten-sheet form book filled from 40 answers.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -54,6 +55,18 @@ try {
   console.log(`| native | ${f(wordNative.ms)} | ${kb(wordNative.bytes)} |`);
   console.log(`| WebAssembly (node) | ${f(wordWasm.ms)} | ${kb(wordWasm.bytes)} |`);
   console.log(`LibreOffice prints ${sayfalar} pages`);
+
+  const kitap = join(dir, 'kitap.xlsx');
+  const kitapNative = JSON.parse(execFileSync(join(root, 'build/native/bench/kitap_bench'), [kitap]).toString());
+  const kitapWasm = JSON.parse(execFileSync('node', [join(root, 'build/wasm/bench/kitap-bench.js')]).toString());
+  execFileSync('soffice', ['--headless', `-env:UserInstallation=file://${dir}/lo`, '--convert-to', 'xlsx:Calc MS Excel 2007 XML',
+    '--outdir', join(dir, 'lo-kitap'), kitap], { stdio: 'ignore', timeout: 180000 });
+  console.log(`form book: ${kitapNative.sheets} sheets, ${kitapNative.answers} answers, ${kitapNative.filled} sheets filled, ` +
+    `${kitapNative.cells} cells written`);
+  console.log('| | ms | output KB |');
+  console.log('|---|---|---|');
+  console.log(`| native | ${f(kitapNative.ms)} | ${kb(kitapNative.bytes)} |`);
+  console.log(`| WebAssembly (node) | ${f(kitapWasm.ms)} | ${kb(kitapWasm.bytes)} |`);
 } finally {
   rmSync(dir, { recursive: true, force: true });
 }

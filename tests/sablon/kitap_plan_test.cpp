@@ -98,6 +98,11 @@ TEST(KitapPlani, LabelledSheetsAreFilledByTheCallerAndReportedWhenTheyCannotBe) 
   etiket.doldur = [](std::vector<std::uint8_t>) -> std::variant<EtiketDolumu, std::string> { return "kutu yok"; };
   k = kitapUret(SABLON, g, &etiket);
   EXPECT_EQ(raporSatiri(k, "(etiketli sayfa)")[5], "kutu yok");
+  etiket.doldur = [](std::vector<std::uint8_t>) -> std::variant<EtiketDolumu, std::string> {
+    throw lib::Error("Şablona yazılamadı (Kurul).");
+  };
+  k = kitapUret(SABLON, g, &etiket);
+  EXPECT_EQ(raporSatiri(k, "(etiketli sayfa)")[5], "Şablona yazılamadı (Kurul).");
 }
 
 TEST(KitapPlani, ATemplateThatIsNoWorkbookFailsWithAMessage) {

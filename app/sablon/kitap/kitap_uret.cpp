@@ -38,7 +38,13 @@ EtiketAdimi etiketleriDoldur(const EtiketKancalari* etiket, std::size_t sayfaSay
     a.neden = uyari->empty() ? std::string(KISI_LISTESI_YOK) : *uyari;
     return a;
   }
-  std::variant<EtiketDolumu, std::string> sonuc = etiket->doldur(out);
+  std::variant<EtiketDolumu, std::string> sonuc;
+  try {
+    sonuc = etiket->doldur(out);
+  } catch (const std::exception& e) {
+    // a label fill that cannot run leaves the other sheets to fill
+    sonuc = std::string(e.what());
+  }
   if (auto* neden = std::get_if<std::string>(&sonuc)) {
     a.neden = std::move(*neden);
     return a;
