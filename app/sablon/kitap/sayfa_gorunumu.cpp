@@ -1,7 +1,6 @@
 #include "app/sablon/kitap/sayfa_gorunumu.hpp"
 
 #include <algorithm>
-#include <charconv>
 
 #include "app/sablon/kitap.hpp"
 #include "app/sablon/paket.hpp"
@@ -9,6 +8,7 @@
 #include "app/sablon/xml_ogeleri.hpp"
 #include "lib/error.hpp"
 #include "lib/text/a1.hpp"
+#include "lib/text/decimal.hpp"
 
 namespace drv {
 
@@ -40,12 +40,11 @@ GorunumHucresi hucreOku(const pugi::xml_node& h, const std::vector<std::string>&
   }
   const pugi::xml_node v = xo::cocuk(h, "v");
   if (!v) return g;
-  const std::string_view s = v.text().get();
-  double d = 0;
-  const auto [son, hata] = std::from_chars(s.data(), s.data() + s.size(), d);
-  if (hata != std::errc() || son != s.data() + s.size()) return g;
+  // The WebAssembly build's library reads no double with from_chars.
+  const std::optional<double> d = lib::text::parse_decimal(v.text().get());
+  if (!d) return g;
   g.tur = t == "b" ? GorunumHucresi::Tur::mantik : GorunumHucresi::Tur::sayi;
-  g.sayi = d;
+  g.sayi = *d;
   return g;
 }
 

@@ -85,6 +85,19 @@ bool cevapDosyasiVar(const Yazi& yazi, const HamDosyalar& ham) {
   return false;
 }
 
+// The written book as the download hands it out.
+KitapIndirmesi indirme(const Yazi& yazi, KitapSonucu sonuc) {
+  KitapIndirmesi k;
+  k.sonuc = std::move(sonuc);
+  k.dosya.ad = asciiAd("Kitap_" + dosyaAdi(metinAlani(yazi.alanlar, "konu")) + ".xlsx");
+  k.dosya.bytes = std::move(k.sonuc.out);
+  k.sonuc.out.clear();
+  k.mesaj = kitapMesaji(k.sonuc);
+  const std::string& sablon = metinAlani(yazi.alanlar, "tplHamAd");
+  k.arsiv = {"Kitap doldur", sablon.empty() ? "şablon.xlsx" : sablon, kitapOzeti(k.sonuc), {}};
+  return k;
+}
+
 }  // namespace
 
 bool kitapKarma(const Yazi& yazi, const HamDosyalar& ham, const EtiketKancalari* etiket) {
@@ -131,15 +144,7 @@ bool cokGonderen(const Yazi& yazi) {
 
 KitapIndirmesi kitapIndirmesi(const Yazi& yazi, const HamDosyalar& ham, const EtiketKancalari* etiket) {
   const Cevaplar c = cevaplar(yazi, ham);
-  KitapIndirmesi k;
-  k.sonuc = kitapUret(sablonBaytlari(yazi), c.girdiler, etiket);
-  k.dosya.ad = asciiAd("Kitap_" + dosyaAdi(metinAlani(yazi.alanlar, "konu")) + ".xlsx");
-  k.dosya.bytes = std::move(k.sonuc.out);
-  k.sonuc.out.clear();
-  k.mesaj = kitapMesaji(k.sonuc);
-  const std::string& sablon = metinAlani(yazi.alanlar, "tplHamAd");
-  k.arsiv = {"Kitap doldur", sablon.empty() ? "şablon.xlsx" : sablon, kitapOzeti(k.sonuc), {}};
-  return k;
+  return indirme(yazi, kitapUret(sablonBaytlari(yazi), c.girdiler, etiket));
 }
 
 KitapDoldurma kitapDoldurAc(Calisma& calisma, const Yazi& yazi, const HamDosyalar& ham, const Ortam& ortam,
@@ -147,11 +152,12 @@ KitapDoldurma kitapDoldurAc(Calisma& calisma, const Yazi& yazi, const HamDosyala
   if (!xlsxSablon(yazi)) return {std::nullopt, SABLON_YOK, true};
   if (!cevapDosyasiVar(yazi, ham)) return {std::nullopt, CEVAP_YOK, true};
   try {
-    if (!kitapUygun(yazi, ham, etiket)) {
-      const Cevaplar c = cevaplar(yazi, ham);
-      if (!birSeyYazildi(kitapUret(sablonBaytlari(yazi), c.girdiler, etiket))) return {std::nullopt, ESLESEN_YOK, true};
-    }
-    KitapIndirmesi k = kitapIndirmesi(yazi, ham, etiket);
+    const bool kitap = kitapUygun(yazi, ham, etiket);
+    const Cevaplar c = cevaplar(yazi, ham);
+    KitapSonucu sonuc = kitapUret(sablonBaytlari(yazi), c.girdiler, etiket);
+    // A form that is no book gets its book only when some sheet matched.
+    if (!kitap && !birSeyYazildi(sonuc)) return {std::nullopt, ESLESEN_YOK, true};
+    KitapIndirmesi k = indirme(yazi, std::move(sonuc));
     try {
       arsivYaz(calisma, k.arsiv.tur, k.arsiv.sablon, k.arsiv.ozet, k.arsiv.kisiler, ortam);
     } catch (const std::exception&) {
