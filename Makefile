@@ -44,7 +44,7 @@ test: native win
 	  tests/process/*.test.mjs
 
 bench: native
-	@cmake --build build/wasm -j$(JOBS) --target workbook_read_wasm analiz_bench_wasm calisma_bench_wasm sablon_bench_wasm blok_bench_wasm word_form_bench_wasm
+	@cmake --build build/wasm -j$(JOBS) --target workbook_read_wasm analiz_bench_wasm calisma_bench_wasm sablon_bench_wasm blok_bench_wasm word_form_bench_wasm kimlik_bench_wasm kitap_bench_wasm
 	@build/native/bench/engine_bench
 	@node bench/workbook/run.mjs
 	@echo "analysis and identification, native:" && build/native/bench/analiz_bench

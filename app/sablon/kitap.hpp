@@ -1,5 +1,7 @@
 #pragma once
 
+#include <pugixml.hpp>
+
 #include <functional>
 #include <string>
 #include <string_view>

@@ -5,7 +5,8 @@
 // 300 senders' answers into a pre-filled 12-item form, both builds, its
 // output opened by LibreOffice and its GENEL TOPLAM row shown. Then the
 // identity book: 40 answers into 3 sheets × 1,000 school numbers, both
-// builds, its TOTAL rows as LibreOffice computes them.
+// builds, its TOTAL rows as LibreOffice computes them. Then a Word form of 45
+// senders and a ten-sheet form book filled from 40 answers.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -69,6 +70,17 @@ try {
   console.log(`| native | ${f(kimlikNative.ms)} | ${kb(kimlikNative.bytes)} |`);
   console.log(`| WebAssembly (node) | ${f(kimlikWasm.ms)} | ${kb(kimlikWasm.bytes)} |`);
   console.log(`LibreOffice, first sheet: ${toplam}`);
+  const kitap = join(dir, 'kitap.xlsx');
+  const kitapNative = JSON.parse(execFileSync(join(root, 'build/native/bench/kitap_bench'), [kitap]).toString());
+  const kitapWasm = JSON.parse(execFileSync('node', [join(root, 'build/wasm/bench/kitap-bench.js')]).toString());
+  execFileSync('soffice', ['--headless', `-env:UserInstallation=file://${dir}/lo`, '--convert-to', 'xlsx:Calc MS Excel 2007 XML',
+    '--outdir', join(dir, 'lo-kitap'), kitap], { stdio: 'ignore', timeout: 180000 });
+  console.log(`form book: ${kitapNative.sheets} sheets, ${kitapNative.answers} answers, ${kitapNative.filled} sheets filled, ` +
+    `${kitapNative.cells} cells written`);
+  console.log('| | ms | output KB |');
+  console.log('|---|---|---|');
+  console.log(`| native | ${f(kitapNative.ms)} | ${kb(kitapNative.bytes)} |`);
+  console.log(`| WebAssembly (node) | ${f(kitapWasm.ms)} | ${kb(kitapWasm.bytes)} |`);
 } finally {
   rmSync(dir, { recursive: true, force: true });
 }

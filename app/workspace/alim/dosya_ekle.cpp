@@ -106,7 +106,7 @@ DosyaAlimi::DosyaAlimi(Calisma& calisma, std::size_t yaziIndeksi)
       liste_(gonderenler(calisma, calisma.yazilar.at(yaziIndeksi))),
       hafiza_(eslesmeHafizasi(calisma)) {
   const Yazi& y = yazi();
-  if (!y.tpl && !bayrakAlani(y.alanlar, "formsuz") && !ilkOrnekBekliyor(y)) {
+  if (!y.tpl && !bayrakAlani(y.alanlar, "formsuz") && !ilkOrnekBekliyor(y) && !kitapCevabiAlir(y)) {
     throw lib::Error("Önce boş formu (şablonu) yükleyin.");
   }
   ilkYeni_ = y.cevaplar.size();
@@ -146,6 +146,7 @@ std::string DosyaAlimi::oku(Cevap& cevap, const GelenDosya& dosya, const std::st
     dosyaAdindan(cevap, dosya.ad);
     return std::string(dosya.ad).append(": cevap alındı");
   }
+  if (kitapCevabiAlir(yazi())) return kitapCevabi(cevap, dosya);
   return okuVeKarsilastir(cevap, dosya);
 }
 
@@ -159,8 +160,9 @@ std::string DosyaAlimi::ekle(const GelenDosya& dosya, const Ortam& ortam) {
     }
   }
   Cevap cevap;
-  const std::string tarih = dosya.tarih.value_or(yerelTarih(ortam));
+  const std::string tarih = kitapCevabiAlir(y) ? yerelTarih(ortam) : dosya.tarih.value_or(yerelTarih(ortam));
   const std::string h = lib::text::sha256_hex(dosya.bayt);
+  if (kitapCevabiAlir(y) && !kitapDosyasi(y, dosya.ad, h)) return "Önce boş formu (şablonu) yükleyin.";
   const auto mukerrer = [&](std::string ad, std::string gunu) {
     Cevap kayit;
     kayit.alanlar = Tree{{"dosya", ad}, {"tarih", std::move(gunu)}, {"durum", "MÜKERRER"}};
@@ -323,6 +325,11 @@ std::vector<std::string> DosyaAlimi::otomatikEsleVeUygula(Cevap& cevap) {
 std::vector<std::string> DosyaAlimi::bitir(const Ortam& ortam) {
   std::vector<std::string> satirlar;
   Yazi& y = yazi();
+  if (kitapCevabiEklendi_) {
+    kitapCevabiEklendi_ = false;
+    gunlugeYaz(y.alanlar, KITAP_CEVABI_MESAJI, ortam);
+    satirlar.emplace_back(KITAP_CEVABI_MESAJI);
+  }
   if (!y.tpl) return satirlar;
   for (std::size_t i = ilkYeni_; i < y.cevaplar.size(); ++i) {
     Cevap& cevap = y.cevaplar[i];

@@ -14,6 +14,24 @@
 
 namespace drv {
 
+inline constexpr const char* KITAP_CEVABI_MESAJI =
+    "Şablon tablo olarak çözümlenemedi; form kitabı olarak işlenecek (sayfalar adlarıyla eşlenir). "
+    "“Birleşik Excel'i indir” ile doldurun.";
+
+// Whether the form takes its .xlsx files as book answers: its .xlsx blank
+// form could not be read as a table, and it is neither formless nor a
+// simple merge.
+bool kitapCevabiAlir(const Yazi& yazi);
+
+// Whether a file is a book answer to such a form: an .xlsx whose content
+// fingerprint `h` is not the blank form's (senders often send the form back
+// under its own name).
+bool kitapDosyasi(const Yazi& yazi, std::string_view ad, std::string_view h);
+
+// The content fingerprint of the form's stored blank-form file ("" when
+// none).
+std::string sablonParmakIzi(const Yazi& yazi);
+
 // An incoming file as the page or a script hands it over.
 struct GelenDosya {
   std::string ad;
@@ -30,7 +48,8 @@ struct GelenDosya {
 class DosyaAlimi {
  public:
   // Fails with "Önce boş formu (şablonu) yükleyin." when the form has no
-  // blank form, is not formless and does not take its first file as sample.
+  // blank form, is not formless, does not take its first file as sample
+  // and takes no book answers.
   DosyaAlimi(Calisma& calisma, std::size_t yaziIndeksi);
 
   // Adds one file's record to the form; returns its log line (also logged).
@@ -41,7 +60,13 @@ class DosyaAlimi {
   // cannot, nothing is added and the line is "İlk dosya okunamadı: …".
   std::string ekle(const GelenDosya& dosya, const Ortam& ortam);
 
-  // The steps after the batch; returns their log lines (also logged).
+  // In a form that takes book answers, an .xlsx file other than the blank
+  // form is kept as one (status "OK", its source when it reads, `kitap`),
+  // after the same duplicate check as any file; any other file is not
+  // added.
+
+  // The steps after the batch; returns their log lines (also logged): with
+  // book answers added, KITAP_CEVABI_MESAJI first.
   std::vector<std::string> bitir(const Ortam& ortam);
 
   // Reads reply `indeks` again with a sheet and header row the user chose
@@ -57,6 +82,7 @@ class DosyaAlimi {
   void gonderenKoy(Cevap& cevap, std::size_t gonderen, std::string_view yer);
   void dosyaAdindan(Cevap& cevap, std::string_view dosyaAdi);
   std::string okuVeKarsilastir(Cevap& cevap, const GelenDosya& dosya);
+  std::string kitapCevabi(Cevap& cevap, const GelenDosya& dosya);
   std::string oku(Cevap& cevap, const GelenDosya& dosya, const std::string& h, const std::string& tarih);
   std::optional<std::size_t> yerineGecilecek(const std::string& h, std::string_view yeniAd);
   void ata(Cevap& cevap);
@@ -67,6 +93,7 @@ class DosyaAlimi {
   std::size_t ilkYeni_;
   GonderenListesi liste_;
   EslesmeHafizasi hafiza_;
+  bool kitapCevabiEklendi_ = false;
 };
 
 // The sender and finding of a read reply, as the intake gives them, from its

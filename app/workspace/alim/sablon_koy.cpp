@@ -8,6 +8,7 @@
 #include "app/denetim/tipler.hpp"
 #include "app/gonderen/birim.hpp"
 #include "app/metin/norm.hpp"
+#include "app/okuma/gelen_ad.hpp"
 #include "app/workspace/kayit/gunluk.hpp"
 #include "lib/error.hpp"
 #include "lib/text/base64.hpp"
@@ -59,6 +60,14 @@ void eskisiniTasi(const Calisma& calisma, Yazi& yazi, const Analiz& eski, const 
   }
 }
 
+// A workbook that is no table may still be a book of sheets its answers
+// fill one by one: its bytes stay as the form's own file.
+void kitapSablonuSakla(Yazi& yazi, lib::Bytes bayt, std::string_view dosyaAdi) {
+  if (yazi.tpl || !sonuylaBiter(dosyaAdi, ".xlsx")) return;
+  yazi.alanlar["tplHam"] = lib::text::base64_encode(bayt);
+  yazi.alanlar["tplHamAd"] = std::string(dosyaAdi);
+}
+
 std::string sablonSatiri(std::string_view dosyaAdi, const Analiz& analiz) {
   std::string satir(dosyaAdi);
   satir.append(": Başlık ").append(std::to_string(analiz.start)).append(". satırda bulundu, ");
@@ -83,6 +92,7 @@ std::string koy(Calisma& calisma, Yazi& yazi, lib::Bytes bayt, std::string_view 
     if (!secim || secim->sayfa >= kaynak->sayfalar.size()) secim = SablonSecimi{sayfaSec(*kaynak), std::nullopt};
     analiz = analyzeSrc(*kaynak, kaynak->sayfalar[secim->sayfa], AnalizSecenegi{secim->h});
   } catch (const lib::Error& e) {
+    kitapSablonuSakla(yazi, bayt, dosyaAdi);
     if (std::string_view(e.what()).starts_with("Şablon okunamadı: ")) throw;
     okunamadi(e.what());
   }

@@ -17,7 +17,8 @@ namespace drv {
 // every column without a type given its guess. Returns the blank-form line
 // ("form.xlsx: Başlık 3. satırda bulundu, 12 sütun"). A file that cannot be
 // a blank form is lib::Error with the message to show; the form is then
-// unchanged.
+// unchanged, except that an .xlsx file on a form without a blank form is
+// kept as its own file, for a book its answers fill sheet by sheet.
 std::string sablonKoy(Calisma& calisma, Yazi& yazi, lib::Bytes bayt, std::string_view dosyaAdi,
                       const Ortam& ortam);
 

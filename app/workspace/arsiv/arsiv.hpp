@@ -23,6 +23,15 @@ struct ArsivKisisi {
   std::string yer;    // place, e.g. class and number
 };
 
+// One output as the archive records it, for operations that hand the
+// record to their caller to write.
+struct ArsivIslemi {
+  std::string tur;
+  std::string sablon;
+  std::string ozet;
+  std::vector<ArsivKisisi> kisiler;
+};
+
 // One of the archive's lists ("islem" or "kayit"), made when missing.
 lib::json::Tree& arsivListesi(Calisma& calisma, const char* ad);
 // The same for reading; an empty list when missing.

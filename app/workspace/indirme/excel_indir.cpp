@@ -128,12 +128,13 @@ std::optional<ExcelIndirmesi> birlesik(IndirmeBaglami& b) {
 }
 
 // In the order they are asked; writers of other shapes join here.
-constexpr Isleyici ZINCIR[] = {excelForm, etiketFormu, birlesecekYok, cokSayfa, tekSayfa, birlesik};
+constexpr Isleyici ZINCIR[] = {kitapIndir, excelForm, etiketFormu, birlesecekYok, cokSayfa, tekSayfa, birlesik};
 
 }  // namespace
 
-ExcelIndirmesi excelIndir(const Calisma& calisma, const Yazi& yazi) {
+ExcelIndirmesi excelIndir(const Calisma& calisma, const Yazi& yazi, const HamDosyalar* ham) {
   IndirmeBaglami b{calisma, yazi, {}};
+  b.ham = ham;
   // The first link, "Şablonu bozmadan yaz", runs the others under its context.
   return bozmadanIndir(b, [](IndirmeBaglami& baglam) -> ExcelIndirmesi {
     for (const Isleyici& isleyici : ZINCIR) {

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "app/cikti/dosya_adi.hpp"
-#include "app/workspace/arsiv/arsiv_islemi.hpp"
+#include "app/workspace/alim/ham_dosyalar.hpp"
+#include "app/workspace/arsiv/arsiv.hpp"
 #include "app/workspace/kayit/calisma.hpp"
 
 namespace drv {
@@ -32,7 +33,7 @@ struct ExcelIndirmesi {
   // of their own.
   bool gonderenSayfasiz = false;
   bool takipAyri = false;
-  // An output made for people, for the operation archive.
+  // An output made for people, for the operation archive, which the caller records.
   std::optional<ArsivIslemi> arsiv;
 };
 
@@ -42,7 +43,9 @@ struct ExcelIndirmesi {
 // default output "Şablon başlığıyla"), and the combined workbook. A
 // template write that fails falls back to the combined workbook with a log
 // line; the user always gets a file. Fails (lib::Error) with the message
-// to show when there is nothing to download.
-ExcelIndirmesi excelIndir(const Calisma& calisma, const Yazi& yazi);
+// to show when there is nothing to download. The incoming files' own bytes
+// (`ham`, nothing when the caller keeps none) let a book be filled from
+// its answers first.
+ExcelIndirmesi excelIndir(const Calisma& calisma, const Yazi& yazi, const HamDosyalar* ham = nullptr);
 
 }  // namespace drv

@@ -30,6 +30,7 @@ struct IndirmeBaglami {
   const Yazi& yazi;
   std::vector<std::string> gunluk;
   BozmadanKosusu* bozmadan = nullptr;  // set while such a run lasts
+  const HamDosyalar* ham = nullptr;  // the incoming files' own bytes, when kept
 };
 
 // The stored blank form when the download writes into it: output
@@ -65,6 +66,10 @@ bool excelFormMu(const Yazi& yazi, bool zorla = false);
 // sender; passes on (nothing) when the form is no such workbook or writing
 // fails (with a log line).
 std::optional<ExcelIndirmesi> excelForm(IndirmeBaglami& b);
+
+// A book filled sheet by sheet from its answers; passes on (nothing) when
+// the form is no book or is a row-labelled form with several senders.
+std::optional<ExcelIndirmesi> kitapIndir(IndirmeBaglami& b);
 
 // Several sheets of one layout, each written with its own replies; passes
 // on (nothing) when the form has no page plan.

@@ -1,3 +1,4 @@
+#include "app/workspace/arsiv/arsiv_islemi.hpp"
 #include "app/workspace/indirme/kimlik_kitabi.hpp"
 
 #include <exception>
@@ -83,11 +84,7 @@ KimlikKitabiIndirmesi kimlikKitabiIndir(Calisma& calisma, const HamDosyalar& ham
   const std::string& sablonAdi = metinAlani(yazi.alanlar, "tplHamAd");
   const std::string ozet = std::to_string(out.sonuc.dolan) + "/" + std::to_string(out.sonuc.toplamSayfa) + " sayfa, " +
                            std::to_string(out.sonuc.topYaz) + " hücre";
-  try {
-    arsivYaz(calisma, "Kitap doldur", sablonAdi.empty() ? "şablon.xlsx" : sablonAdi, ozet, {}, ortam);
-  } catch (const std::exception&) {
-    // Recording never stands in the way of the file.
-  }
+  arsivIslemiYaz(calisma, {"Kitap doldur", sablonAdi.empty() ? "şablon.xlsx" : sablonAdi, ozet, {}}, ortam);
   return out;
 }
 
