@@ -79,6 +79,7 @@ EtiketUretimi etiketUret(std::vector<std::uint8_t> sablon, std::span<const Etike
 
   EtiketUretimi u;
   u.hedef = hedefler.size();
+  u.yazim.assign(kitap.sheets.size(), 0);
   u.out = std::move(sablon);
   std::vector<std::string> uyarilar, yazilanSayfalar;
   for (const std::size_t i : hedefler) {
@@ -98,6 +99,7 @@ EtiketUretimi etiketUret(std::vector<std::uint8_t> sablon, std::span<const Etike
       throw lib::Error("Şablona yazılamadı (" + s.name + ").");
     }
     yazilanSayfalar.push_back(s.name);
+    u.yazim[i] = p.yazmalar.size();
     for (EtiketYazmasi& y : p.yazmalar) {
       y.sayfa = s.name;
       u.kayit.push_back({y.ad, y.birim, unvanlar.ad(y.rol), s.name + "!" + adres(s, y.r, y.c)});
@@ -129,6 +131,17 @@ EtiketUretimi etiketUret(std::vector<std::uint8_t> sablon, std::span<const Etike
   std::vector<std::vector<Deger>> aoa;
   u.out = sayfalarEkle(lib::Bytes(u.out), raporSayfasi(u, kisiler.size(), unvanlar, secenek.eksikAd, metinler, aoa));
   return u;
+}
+
+std::vector<bool> etiketliSayfalar(lib::Bytes bayt, const EtiketUnvanlari& unvanlar) {
+  std::vector<bool> out;
+  try {
+    const lib::workbook::Workbook kitap = lib::workbook::read_workbook(bayt);
+    for (const Sheet& s : kitap.sheets) out.push_back(!etiketSlotlariBul(izgara(kitap, s), unvanlar).empty());
+  } catch (const std::exception&) {
+    out.clear();
+  }
+  return out;
 }
 
 bool etiketVar(lib::Bytes bayt, const EtiketUnvanlari& unvanlar) {

@@ -31,6 +31,7 @@ struct EtiketUretimi {
   std::string sayfa;
   std::vector<EtiketKaydi> kayit;
   std::size_t hedef = 0;  // sheets with boxes
+  std::vector<std::size_t> yazim;  // names written, per sheet of the workbook
 };
 
 inline constexpr std::string_view ETIKET_KUTU_YOK =
@@ -50,5 +51,9 @@ EtiketUretimi etiketUret(std::vector<std::uint8_t> sablon, std::span<const Etike
 // Whether any sheet of a workbook holds a box (DRV_ETK_VAR); false for
 // bytes that do not read as a workbook.
 bool etiketVar(lib::Bytes bayt, const EtiketUnvanlari& unvanlar = {});
+
+// Per sheet of a workbook, whether it holds a box; empty for bytes that do
+// not read as a workbook.
+std::vector<bool> etiketliSayfalar(lib::Bytes bayt, const EtiketUnvanlari& unvanlar = {});
 
 }  // namespace drv

@@ -129,6 +129,7 @@ KimlikKitabiSonucu sabitKimlikUret(lib::Bytes sablonBayt, std::span<const Kimlik
       }
       ++out.dolan;
       out.topYaz += s.plan().boyut();
+      for (const HucreKaydi& k : kayitlar) out.formulDegisti += k.formulDegistir;
     }
     out.rapor.push_back({metinDegeri(s.sablon().ad), metinDegeri(durum(s)), sayiDegeri(s.plan().boyut()),
                          sayiDegeri(s.cakismalar().size()), metinDegeri(yerMetni(s.yerler())), metinDegeri(s.not_())});

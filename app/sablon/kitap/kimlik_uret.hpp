@@ -23,6 +23,7 @@ struct KimlikKitabiSonucu {
   // "Eksikler": a header row, then a row per template sheet.
   std::vector<std::vector<FormDegeri>> rapor;
   std::size_t topYaz = 0;  // cells written
+  std::size_t formulDegisti = 0;  // template formulas an incoming constant replaced
   std::size_t dolan = 0;   // sheets written
   std::size_t toplamSayfa = 0;
   std::vector<KimlikCakismasi> cakis;

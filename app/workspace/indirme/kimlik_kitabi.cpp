@@ -50,7 +50,14 @@ KimlikKitabiSonucu sabitKimlikKitabi(const Yazi& yazi, const HamDosyalar& ham) {
 std::string kimlikKitabiMesaji(const KimlikKitabiSonucu& s) {
   std::string m = "Kitap doldur: şablonun " + std::to_string(s.toplamSayfa) + " sayfasından " +
                   std::to_string(s.dolan) + " tanesi dolduruldu (" + std::to_string(s.topYaz) +
-                  " hücre). Şablonun dolu hücreleri, formülleri ve biçimi korundu.";
+                  " hücre). ";
+  // Formulas an answer's constants replaced are said, never claimed as kept.
+  if (s.formulDegisti == 0) {
+    m += "Şablonun dolu hücreleri, formülleri ve biçimi korundu.";
+  } else {
+    m += "Şablonun dolu hücreleri ve biçimi korundu; " + std::to_string(s.formulDegisti) +
+         " formül gelen sabit değerle değiştirildi.";
+  }
   if (!s.cakis.empty()) {
     m.append(" ").append(std::to_string(s.cakis.size()));
     m.append(" çakışma var; ilk değer korundu, ayrıntı “Çakışmalar” sayfasında.");
@@ -70,8 +77,7 @@ std::string kimlikKitabiMesaji(const KimlikKitabiSonucu& s) {
   return m;
 }
 
-KimlikKitabiIndirmesi kimlikKitabiIndir(Calisma& calisma, const HamDosyalar& ham, const Ortam& ortam) {
-  const Yazi& yazi = calisma.yazilar.at(aktifIndeks(calisma));
+KimlikKitabiIndirmesi kimlikKitabiIndirmesi(const Yazi& yazi, const HamDosyalar& ham) {
   KimlikKitabiIndirmesi out;
   try {
     out.sonuc = sabitKimlikKitabi(yazi, ham);
@@ -84,7 +90,13 @@ KimlikKitabiIndirmesi kimlikKitabiIndir(Calisma& calisma, const HamDosyalar& ham
   const std::string& sablonAdi = metinAlani(yazi.alanlar, "tplHamAd");
   const std::string ozet = std::to_string(out.sonuc.dolan) + "/" + std::to_string(out.sonuc.toplamSayfa) + " sayfa, " +
                            std::to_string(out.sonuc.topYaz) + " hücre";
-  arsivIslemiYaz(calisma, {"Kitap doldur", sablonAdi.empty() ? "şablon.xlsx" : sablonAdi, ozet, {}}, ortam);
+  out.arsiv = {"Kitap doldur", sablonAdi.empty() ? "şablon.xlsx" : sablonAdi, ozet, {}};
+  return out;
+}
+
+KimlikKitabiIndirmesi kimlikKitabiIndir(Calisma& calisma, const HamDosyalar& ham, const Ortam& ortam) {
+  KimlikKitabiIndirmesi out = kimlikKitabiIndirmesi(calisma.yazilar.at(aktifIndeks(calisma)), ham);
+  arsivIslemiYaz(calisma, out.arsiv, ortam);
   return out;
 }
 

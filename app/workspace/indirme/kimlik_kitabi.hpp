@@ -8,6 +8,7 @@
 #include "app/metin/ortam.hpp"
 #include "app/sablon/kitap/kimlik_uret.hpp"
 #include "app/workspace/alim/ham_dosyalar.hpp"
+#include "app/workspace/arsiv/arsiv.hpp"
 #include "app/workspace/kayit/calisma.hpp"
 
 namespace drv {
@@ -24,7 +25,12 @@ struct KimlikKitabiIndirmesi {
   IndirilecekDosya dosya;  // "Kitap_" + the form's name + ".xlsx"
   std::string mesaj;
   KimlikKitabiSonucu sonuc;  // its `out` moved into `dosya`
+  ArsivIslemi arsiv;         // recorded once the file is handed out
 };
+
+// The book of a form as a download, its archive record not yet written.
+// Fails as kimlikKitabiIndir does.
+KimlikKitabiIndirmesi kimlikKitabiIndirmesi(const Yazi& yazi, const HamDosyalar& ham);
 
 // The book of the open form as a download, recorded in the operation
 // archive (a failure to record is ignored). Fails with the message to show

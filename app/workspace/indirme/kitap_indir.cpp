@@ -12,7 +12,11 @@
 #include "app/sablon/kitap/sayfa_gorunumu.hpp"
 #include "app/workspace/alim/dosya_ekle.hpp"
 #include "app/workspace/indirme/excel_zinciri.hpp"
+#include "app/workspace/indirme/bozmadan.hpp"
+#include "app/workspace/indirme/kimlik_kitabi.hpp"
 #include "app/workspace/indirme/kitap_cevaplari.hpp"
+#include "app/workspace/indirme/kitap_etiket.hpp"
+#include "app/workspace/indirme/sayfa_plani.hpp"
 #include "lib/error.hpp"
 #include "lib/text/base64.hpp"
 
@@ -20,7 +24,7 @@ namespace drv {
 
 namespace {
 
-constexpr const char* SABLON_YOK =
+constexpr const char* KITAP_SABLON_YOK =
     "Kitap doldur için önce boş Excel şablonunu (.xlsx) “Boş form” bölümüne yükleyin.";
 constexpr const char* CEVAP_YOK =
     "Kitap doldur için 2. adıma dolu (cevap) Excel dosyasını (.xlsx) ekleyin. Şablonun sayfalarıyla aynı adlı "
@@ -150,8 +154,18 @@ KitapIndirmesi kitapIndirmesi(const Yazi& yazi, const HamDosyalar& ham, const Et
 
 KitapDoldurma kitapDoldurAc(Calisma& calisma, const Yazi& yazi, const HamDosyalar& ham, const Ortam& ortam,
                             const EtiketKancalari* etiket) {
-  if (!xlsxSablon(yazi)) return {std::nullopt, SABLON_YOK, true};
+  if (!xlsxSablon(yazi)) return {std::nullopt, KITAP_SABLON_YOK, true};
   if (!cevapDosyasiVar(yazi, ham)) return {std::nullopt, CEVAP_YOK, true};
+  // A book of fixed rows keyed by identity is filled row by row instead.
+  if (sabitKimlikUygun(yazi, ham)) {
+    try {
+      KimlikKitabiIndirmesi k = kimlikKitabiIndirmesi(yazi, ham);
+      arsivIslemiYaz(calisma, k.arsiv, ortam);
+      return {std::move(k.dosya), std::move(k.mesaj), false};
+    } catch (const std::exception& e) {
+      return {std::nullopt, e.what(), true};
+    }
+  }
   try {
     const bool kitap = kitapUygun(yazi, ham, etiket);
     const Cevaplar c = cevaplar(yazi, ham);
@@ -169,17 +183,39 @@ KitapDoldurma kitapDoldurAc(Calisma& calisma, const Yazi& yazi, const HamDosyala
 namespace excel_zinciri {
 
 std::optional<ExcelIndirmesi> kitapIndir(IndirmeBaglami& b) {
-  if (!b.ham || !kitapUygun(b.yazi, *b.ham) || cokGonderen(b.yazi)) return std::nullopt;
-  try {
-    KitapIndirmesi k = kitapIndirmesi(b.yazi, *b.ham);
-    ExcelIndirmesi e;
+  if (!b.ham || !xlsxSablon(b.yazi) || bayrakAlani(b.yazi.alanlar, "formsuz")) return std::nullopt;
+  ExcelIndirmesi e;
+  e.yazan = ExcelYazan::sablon;
+  e.gonderenSayfasiz = true;  // a book goes out as the template it fills
+  if (sabitKimlikUygun(b.yazi, *b.ham)) {
+    if (cokGonderen(b.yazi)) return std::nullopt;
+    KimlikKitabiIndirmesi k = kimlikKitabiIndirmesi(b.yazi, *b.ham);
+    // Under "Şablonu bozmadan yaz" the identity book is the template written.
+    if (b.bozmadan != nullptr) {
+      b.bozmadan->yazildi = true;
+      b.bozmadan->formulDegisti += k.sonuc.formulDegisti;
+    }
     e.dosya = std::move(k.dosya);
-    e.yazan = ExcelYazan::sablon;
     e.mesaj = std::move(k.mesaj);
     e.arsiv = std::move(k.arsiv);
     return e;
-  } catch (const std::exception& e) {
-    throw lib::Error(std::string(KITAP_HATA) + e.what());
+  }
+  // A filled sample as the template, a data sheet with notes beside it and
+  // several sheets of one layout are written by the table writers in such a run.
+  if (b.bozmadan != nullptr &&
+      (b.bozmadan->temizle || digerSayfalarSabit(b.yazi) || sayfaPlani(b.calisma, b.yazi))) {
+    return std::nullopt;
+  }
+  const KitapEtiketi etiket(b.calisma, b.yazi);
+  if (!kitapUygun(b.yazi, *b.ham, &etiket.kancalar()) || cokGonderen(b.yazi)) return std::nullopt;
+  try {
+    KitapIndirmesi k = kitapIndirmesi(b.yazi, *b.ham, &etiket.kancalar());
+    e.dosya = std::move(k.dosya);
+    e.mesaj = std::move(k.mesaj);
+    e.arsiv = std::move(k.arsiv);
+    return e;
+  } catch (const std::exception& ex) {
+    throw lib::Error(std::string(KITAP_HATA) + ex.what());
   }
 }
 
