@@ -375,7 +375,7 @@ val CalismaOturumu::birlesikExcel(const val& ortam) {
   return korumali([&] {
     drv::Calisma& c = calisma();
     drv::Yazi& yazi = c.yazilar[drv::aktifIndeks(c)];
-    drv::ExcelIndirmesi excel = drv::excelIndir(c, yazi);
+    drv::ExcelIndirmesi excel = drv::excelIndir(c, yazi, &ham_);
     for (const std::string& satir : excel.gunluk) drv::gunlugeYaz(yazi.alanlar, satir, ortamOf(ortam));
     // A fill made for persons (the boxed form's switch) is recorded once handed out.
     if (excel.arsiv) drv::arsivIslemiYaz(c, *excel.arsiv, ortamOf(ortam));

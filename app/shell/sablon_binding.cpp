@@ -1,5 +1,5 @@
 // Filling the user's own templates from the page: the label fill and its
-// titles (the book fill joins here). Free functions over the workspace
+// titles, and the book fill. Free functions over the workspace
 // session; failures come back as {hata: message}.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -11,6 +11,9 @@
 #include "app/shell/calisma_oturumu.hpp"
 #include "app/workspace/arsiv/arsiv_islemi.hpp"
 #include "app/workspace/indirme/etiket_indir.hpp"
+#include "app/workspace/indirme/kimlik_kitabi.hpp"
+#include "app/workspace/indirme/kitap_etiket.hpp"
+#include "app/workspace/indirme/kitap_indir.hpp"
 #include "app/workspace/kayit/gunluk.hpp"
 
 namespace {
@@ -42,9 +45,26 @@ val doldurmaOf(CalismaOturumu& s, drv::Yazi& yazi, const std::optional<drv::Indi
   return sonuc;
 }
 
+val kitapDoldur(CalismaOturumu& s, const val& ortam) {
+  return korumali([&] {
+    drv::Calisma& c = s.calisma();
+    drv::Yazi& yazi = acikYazi(s);
+    const drv::KitapEtiketi etiket(c, yazi);
+    const drv::KitapDoldurma k = drv::kitapDoldurAc(c, yazi, s.hamDosyalar(), ortamOf(ortam), &etiket.kancalar());
+    val sonuc = doldurmaOf(s, yazi, k.dosya, std::nullopt, {}, k.mesaj, k.uyari, ortam);
+    // The archive record was written with the file.
+    sonuc.set("kaydet", k.dosya.has_value());
+    return sonuc;
+  });
+}
+
 val etikettenDoldur(CalismaOturumu& s, const val& ortam) {
   return korumali([&] {
     drv::Yazi& yazi = acikYazi(s);
+    // An identity book without any box takes the button over.
+    if (!drv::sablondaEtiketVar(s.calisma(), yazi) && drv::sabitKimlikUygun(yazi, s.hamDosyalar())) {
+      return kitapDoldur(s, ortam);
+    }
     const drv::EtiketIndirmesi e = drv::etikettenDoldurIndir(s.calisma(), yazi);
     val sonuc = doldurmaOf(s, yazi, e.dosya, e.arsiv, e.gunluk, e.mesaj, e.hata, ortam);
     if (e.sor) {
@@ -77,6 +97,7 @@ val etiketRolSil(CalismaOturumu& s, const val& sira) {
 
 EMSCRIPTEN_BINDINGS(sablon) {
   emscripten::function("etikettenDoldur", &etikettenDoldur);
+  emscripten::function("kitapDoldur", &kitapDoldur);
   emscripten::function("etiketRolleri", &etiketRolleri);
   emscripten::function("etiketRolEkle", &etiketRolEkle);
   emscripten::function("etiketRolSil", &etiketRolSil);

@@ -3,7 +3,7 @@ import { dugme, el, kutu } from "../ortak/dom";
 import { msg } from "../ortak/mesaj";
 import type { FormOzeti } from "../drv";
 import { birlesikExcelIndir, birlesikWordIndir } from "./indirmeler";
-import { etikettenDoldurAc, unvanlarAc } from "../sablon/sablon_doldur";
+import { etikettenDoldurAc, kitapDoldurAc, unvanlarAc } from "../sablon/sablon_doldur";
 import type { Uygulama } from "../uygulama";
 
 const EXCEL_SECENEKLERI: [string, string][] = [["sablon", "Şablon başlığıyla"], ["tablo", "Sadece tablo"]];
@@ -58,7 +58,9 @@ export function indirmeBolumu(app: Uygulama, oz: FormOzeti): HTMLElement[] {
     kutu("div", { class: "sablon-doldur" },
       dugme("Etiketten doldur (Excel)", () => void etikettenDoldurAc(app), { id: "etikettenDoldur" }),
       " ",
-      dugme("⚙ Unvanları düzenle", () => unvanlarAc(app), { id: "unvanlarAc" })),
+      dugme("⚙ Unvanları düzenle", () => unvanlarAc(app), { id: "unvanlarAc" }),
+      " ",
+      dugme("Kitap doldur (tüm sayfalar)", () => void kitapDoldurAc(app), { id: "kitapDoldur" })),
     bozmadanSecimi(app, oz.bozmadan),
     kutu("div", { class: "cikti-secenekleri" },
       secim(app, "excel", "Excel çıktısı:", EXCEL_SECENEKLERI, oz.ciktiExcel),

@@ -1,4 +1,4 @@
-// Filling the user's own templates: the label fill and its titles.
+// Filling the user's own templates: the label fill and its titles, the book fill.
 import type { CalismaOturumuHam, Hata, IndirilecekDosya, Ortam } from "../drv";
 import { metin } from "../ortak/metin";
 
@@ -15,6 +15,7 @@ export interface Doldurma {
 
 export interface SablonCekirdegi {
   etikettenDoldur(s: CalismaOturumuHam, ortam: Ortam): Doldurma | Hata;
+  kitapDoldur(s: CalismaOturumuHam, ortam: Ortam): Doldurma | Hata;
   etiketRolleri(s: CalismaOturumuHam): string[] | Hata;
   etiketRolEkle(s: CalismaOturumuHam, unvan: string): string | Hata;
   etiketRolSil(s: CalismaOturumuHam, sira: number): undefined | Hata;
@@ -23,6 +24,8 @@ export interface SablonCekirdegi {
 export interface SablonIslemleri {
   /** "Etiketten doldur (Excel)". */
   etikettenDoldur(): Doldurma | Hata;
+  /** "Kitap doldur (tüm sayfalar)". */
+  kitapDoldur(): Doldurma | Hata;
   /** The user's titles, as written. */
   etiketRolleri(): string[];
   /** Adds a title; its message, or why it was not added. */
@@ -33,6 +36,7 @@ export interface SablonIslemleri {
 export function sablonIslemleri(core: SablonCekirdegi, ham: CalismaOturumuHam, ortam: () => Ortam): SablonIslemleri {
   return Object.freeze({
     etikettenDoldur: () => core.etikettenDoldur(ham, ortam()),
+    kitapDoldur: () => core.kitapDoldur(ham, ortam()),
     etiketRolleri: () => {
       const r = core.etiketRolleri(ham);
       return Array.isArray(r) ? r : [];

@@ -1,5 +1,6 @@
 // The fills that write into the user's own template: "Etiketten doldur
-// (Excel)" with the list-column question, and the titles panel.
+// (Excel)" with the list-column question, the titles panel, and "Kitap
+// doldur (tüm sayfalar)".
 import { etiketSutunSor } from "../arsiv/arsiv";
 import { aracAcicilari } from "../ekran/arac_menusu";
 import { dugme, el, kutu } from "../ortak/dom";
@@ -27,6 +28,10 @@ export async function doldurmaSonucu(app: Uygulama, sonuc: Doldurma | { hata: st
   }
   if (d.dosya) await indirBlob(new Blob([d.dosya.bytes], { type: XLSX }), d.dosya.ad, { gonderenSayfasiz: true });
   msg(d.mesaj, d.hata ? "hata" : undefined);
+}
+
+export async function kitapDoldurAc(app: Uygulama): Promise<void> {
+  await doldurmaSonucu(app, app.oturum.sablon.kitapDoldur(), () => void kitapDoldurAc(app));
 }
 
 export async function etikettenDoldurAc(app: Uygulama): Promise<void> {
@@ -84,7 +89,8 @@ export function unvanlarAc(app: Uygulama): void {
   alan.focus();
 }
 
-/** The tool menu's "Etiketten doldur" runs the fill. */
+/** The tool menu's "Etiketten doldur" and "Kitap doldur" run the fills. */
 export function sablonDoldurKur(app: Uygulama): void {
   aracAcicilari.set("etiket", () => void etikettenDoldurAc(app));
+  aracAcicilari.set("kitap", () => void kitapDoldurAc(app));
 }
