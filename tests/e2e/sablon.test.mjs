@@ -52,3 +52,23 @@ test("a boxed staff form is filled from the staff list; the titles panel keeps t
   await page.click("#unvanKapat");
   await kapat(page);
 });
+
+test("a five-sheet book is filled from an answer with the same sheets", async () => {
+  const page = await yeniSayfa(ortam);
+  await formOlustur(page, "Okul bilgi formu");
+  await page.setInputFiles("#sablonSec", dosya("kitap/kitap_sablon.xlsx"));
+  await page.waitForFunction(() => document.getElementById("msg").textContent.includes("kitap_sablon.xlsx"), null, { timeout: 60000 });
+  await page.setInputFiles("#dosyaSec", dosya("kitap/cevap_tam.xlsx"));
+  await page.waitForFunction(() => /Toplu yükleme özeti|form kitabı/.test(document.getElementById("msg").textContent), null, { timeout: 60000 });
+
+  await bolumAc(page, "bol3");
+  const [indirme] = await Promise.all([page.waitForEvent("download"), page.click("#kitapDoldur")]);
+  assert.equal(indirme.suggestedFilename(), "Kitap_Okul_bilgi_formu.xlsx");
+  assert.equal(await mesajBekle(page, "Kitap doldur: "),
+    "Kitap doldur: şablonun 5 sayfasından 5 tanesi dolduruldu (25 hücre). Şablonun dolu hücreleri ve biçimi korundu. " +
+    "Ayrıntı “Eksikler” sayfasında.");
+  const bytes = [...readFileSync(await indirme.path())];
+  const okunan = await page.evaluate((b) => window.DRV.kaynakOku(new Uint8Array(b), "k.xlsx"), bytes);
+  assert.ok(okunan.sayfalar.some((s) => s.ad === "Eksikler"), okunan.sayfalar.map((s) => s.ad).join(", "));
+  await kapat(page);
+});

@@ -188,7 +188,9 @@ std::optional<ExcelIndirmesi> kitapIndir(IndirmeBaglami& b) {
   e.yazan = ExcelYazan::sablon;
   e.gonderenSayfasiz = true;  // a book goes out as the template it fills
   if (sabitKimlikUygun(b.yazi, *b.ham)) {
-    if (cokGonderen(b.yazi)) return std::nullopt;
+    // Several senders of a row-labelled form are merged, except when only
+    // the template itself may be handed out: then the rows go by identity.
+    if (cokGonderen(b.yazi) && b.bozmadan == nullptr) return std::nullopt;
     KimlikKitabiIndirmesi k = kimlikKitabiIndirmesi(b.yazi, *b.ham);
     // Under "Şablonu bozmadan yaz" the identity book is the template written.
     if (b.bozmadan != nullptr) {

@@ -8,9 +8,13 @@
 #include "app/sablon/kitap/sayfa_gorunumu.hpp"
 #include "app/sablon/paket.hpp"
 #include "app/workspace/alim/sablon_koy.hpp"
+#include "app/workspace/indirme/kimlik_kitabi.hpp"
+#include "app/workspace/indirme/kitap_indir.hpp"
 #include "app/workspace/kayit/yazi_ayarlari.hpp"
 #include "lib/error.hpp"
 #include "lib/text/base64.hpp"
+#include "lib/text/sha256.hpp"
+#include "tests/lib/fixtures.hpp"
 #include "tests/workspace/alim/form_fixture.hpp"
 
 namespace drv {
@@ -128,6 +132,36 @@ TEST(Bozmadan, OtherSheetsUnchangedInTheRepliesMakeNoBook) {
 
   Form tek;  // one sheet: no book to tell apart
   EXPECT_FALSE(digerSayfalarSabit(tek.yazi()));
+}
+
+std::vector<std::uint8_t> kimlikFiksturu(const std::string& ad) {
+  return fixtures::bytes("../sablon/kimlik/" + ad);
+}
+
+TEST(Bozmadan, AnIdentityBookIsTheTemplateWrittenAndItsReplacedFormulasAreCounted) {
+  Form f;
+  sablonKoy(f.calisma, f.yazi(), kimlikFiksturu("kimlik_sablon.xlsx"), "kimlik_sablon.xlsx", form_test::ortam);
+  HamDosyalar ham;
+  {
+    DosyaAlimi alim(f.calisma, 0);
+    for (const std::string ad : {"cevap_ataturk.xlsx", "cevap_formul.xlsx"}) {
+      const std::vector<std::uint8_t> b = kimlikFiksturu(ad);
+      alim.ekle({ad, b, "2026-12-01"}, form_test::ortam);
+      ham.koy(metinAlani(f.yazi().alanlar, "id"), lib::text::sha256_hex(b), b);
+    }
+    alim.bitir(form_test::ortam);
+  }
+  // Two senders of a row-labelled form: merged as such without the option.
+  ASSERT_TRUE(sabitKimlikUygun(f.yazi(), ham));
+  ASSERT_TRUE(cokGonderen(f.yazi()));
+  EXPECT_FALSE(excelIndir(f.calisma, f.yazi(), &ham).dosya.ad.starts_with("Kitap_"));
+  bozmadanSec(f.calisma, true);
+  const ExcelIndirmesi sonuc = excelIndir(f.calisma, f.yazi(), &ham);
+  EXPECT_EQ(sonuc.mesaj,
+            "Şablonu bozmadan yazıldı: şablonun kopyasına yalnız veri hücreleri yazıldı; 1 formül gelen sabit değerle "
+            "değiştirildi.");
+  EXPECT_TRUE(sonuc.dosya.ad.starts_with("Kitap_")) << sonuc.dosya.ad;
+  EXPECT_TRUE(sonuc.gonderenSayfasiz);
 }
 
 }  // namespace
