@@ -155,7 +155,10 @@ KitapIndirmesi kitapIndirmesi(const Yazi& yazi, const HamDosyalar& ham, const Et
 KitapDoldurma kitapDoldurAc(Calisma& calisma, const Yazi& yazi, const HamDosyalar& ham, const Ortam& ortam,
                             const EtiketKancalari* etiket) {
   if (!xlsxSablon(yazi)) return {std::nullopt, KITAP_SABLON_YOK, true};
-  if (!cevapDosyasiVar(yazi, ham)) return {std::nullopt, CEVAP_YOK, true};
+  if (!cevapDosyasiVar(yazi, ham)) {
+    // After a reload the answers are listed but their bytes are gone: say so.
+    return {std::nullopt, std::string(baytiEksikCevaplar(yazi, ham) > 0 ? HAM_YOK : CEVAP_YOK), true};
+  }
   // A book of fixed rows keyed by identity is filled row by row instead.
   if (sabitKimlikUygun(yazi, ham)) {
     try {

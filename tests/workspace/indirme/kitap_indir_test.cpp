@@ -1,3 +1,4 @@
+#include "app/workspace/indirme/kitap_cevaplari.hpp"
 #include "app/workspace/indirme/kitap_indir.hpp"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,11 @@ TEST(KitapIndir, TheButtonSaysWhatIsMissing) {
   EXPECT_EQ(d.mesaj,
             "Kitap doldur için 2. adıma dolu (cevap) Excel dosyasını (.xlsx) ekleyin. Şablonun sayfalarıyla aynı adlı "
             "sayfalar aranır.");
+  // After a reload: the answer is listed, its bytes are not held.
+  KitapFormu yeniden;
+  yeniden.ekle({"cevap_tam.xlsx"});
+  d = kitapDoldurAc(yeniden.calisma, yeniden.yazi(), HamDosyalar{}, ortam);
+  EXPECT_EQ(d.mesaj, HAM_YOK);
   cevapsiz.yazi().alanlar["tplHamAd"] = "kitap.ods";
   d = kitapDoldurAc(cevapsiz.calisma, cevapsiz.yazi(), cevapsiz.ham, ortam);
   EXPECT_EQ(d.mesaj, "Kitap doldur için önce boş Excel şablonunu (.xlsx) “Boş form” bölümüne yükleyin.");
