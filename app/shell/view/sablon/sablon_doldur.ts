@@ -89,8 +89,9 @@ export function unvanlarAc(app: Uygulama): void {
   alan.focus();
 }
 
-/** The tool menu's "Etiketten doldur" and "Kitap doldur" run the fills. */
+/** The tool menu's "Etiketten doldur" and "Kitap doldur" run the fills; "⚙ Unvanları düzenle" opens the titles. */
 export function sablonDoldurKur(app: Uygulama): void {
   aracAcicilari.set("etiket", () => void etikettenDoldurAc(app));
   aracAcicilari.set("kitap", () => void kitapDoldurAc(app));
+  aracAcicilari.set("unvanlar", () => unvanlarAc(app));
 }
