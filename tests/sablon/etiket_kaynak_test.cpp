@@ -76,5 +76,22 @@ TEST(EtiketKaynak, RememberedColumnsComeFirstAndMissingColumnsWarn) {
   EXPECT_EQ(yazilar(s), (std::vector<std::string>{"alan:Bilişim Ali Veli"}));
 }
 
+TEST(EtiketKaynak, AWorkbookWithABoxedFormBesideItsListIsReadForTheList) {
+  // The boxed sheet has the most cells, so it would be the default sheet.
+  const std::vector<std::uint8_t> bayt = etiket_yardim::kitapSayfalari({
+      {"Form", {{"BİLİŞİM ALANI", "", "ELEKTRİK ALANI", ""},
+                {"Alan Şefi", "Atölye Şefi", "Alan Şefi", "Atölye Şefi"},
+                {"", "", "", ""},
+                {"Notlar: kutulara ad soyad yazılır", "", "", ""}}, {}},
+      {"Liste", {{"Adı Soyadı", "Görev"}, {"Ali Veli", "Alan Şefi"}}, {}},
+  });
+  const Kaynak k = dosyaOku(lib::Bytes(bayt), "liste.xlsx");
+  EXPECT_EQ(sayfaSec(k), 0u);
+  EXPECT_EQ(etiketKaynakSayfasi(k, {}), 1u);
+  // A plain list stays where it is.
+  const Liste l({{"Adı Soyadı", "Görev"}, {"Ali Veli", "Alan Şefi"}});
+  EXPECT_EQ(etiketKaynakSayfasi(l.k, {}), 0u);
+}
+
 }  // namespace
 }  // namespace drv

@@ -2,6 +2,7 @@
 
 
 #include "app/metin/sayi.hpp"
+#include "app/sablon/etiket/etiket_slot.hpp"
 
 namespace drv {
 
@@ -137,6 +138,48 @@ std::optional<EtiketSutunlari> etiketKaynakSutun(const Analiz& an, const EtiketS
   sut = {*ad, std::nullopt, enIyi(an, birimPuani, ad, gorev), *gorev, false};
   soyadiBagla(an, sut);
   return sut;
+}
+
+namespace {
+
+// Boxes spread over at least two columns: a list's titles all stand in its
+// task column, and a list is what this choice looks for.
+bool kutulu(const Kaynak& k, const SayfaKaynak& s, const EtiketUnvanlari& unvanlar) {
+  const std::vector<EtiketSlotu> kutular = etiketSlotlariBul({s.aoa, k.metinler, s.merges}, unvanlar);
+  for (const EtiketSlotu& kutu : kutular) {
+    if (kutu.c != kutular.front().c) return true;
+  }
+  return false;
+}
+
+bool ikiMetinliSatirVar(const Kaynak& k, const SayfaKaynak& s) {
+  for (std::size_t r = 0; r < s.aoa.row_count(); ++r) {
+    std::size_t metin = 0;
+    for (const lib::workbook::Cell& h : s.aoa.row(r)) {
+      const Deger d = deger(h, k.metinler);
+      metin += d.metin_mi() && !bosMu(d);
+    }
+    if (metin >= 2) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::size_t etiketKaynakSayfasi(const Kaynak& kaynak, const EtiketUnvanlari& unvanlar) {
+  const std::size_t ilk = sayfaSec(kaynak);
+  try {
+    if (kaynak.sayfalar.size() < 2 || ilk >= kaynak.sayfalar.size() || !kutulu(kaynak, kaynak.sayfalar[ilk], unvanlar)) {
+      return ilk;
+    }
+    for (std::size_t i = 0; i < kaynak.sayfalar.size(); ++i) {
+      const SayfaKaynak& s = kaynak.sayfalar[i];
+      if (!s.birlesik && !kutulu(kaynak, s, unvanlar) && ikiMetinliSatirVar(kaynak, s)) return i;
+    }
+  } catch (const std::exception&) {
+    // the first choice stands
+  }
+  return ilk;
 }
 
 EtiketKaynakSonucu etiketKaynakKisiler(const Kaynak& kaynak, const SayfaKaynak& sayfa,

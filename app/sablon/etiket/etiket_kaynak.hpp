@@ -63,6 +63,13 @@ struct EtiketKaynakSonucu {
 inline constexpr std::string_view ETIKET_ANALIZ_YOK = "Kaynak analiz edilemedi";
 inline constexpr std::string_view ETIKET_SUTUN_YOK = "Kaynakta Ad / Görev sütunları bulunamadı";
 
+// The default sheet of a source (sayfaSec) unless it holds labelled boxes
+// (in two columns or more: a list's titles fill one task column): then the
+// first sheet without such boxes that has a row of at least two texts, as a
+// workbook holding a boxed form beside its staff list is read for the list.
+// The first choice stands when there is none or the test fails.
+std::size_t etiketKaynakSayfasi(const Kaynak& kaynak, const EtiketUnvanlari& unvanlar);
+
 // The people of one sheet: every data row with a name and a task that
 // names a title (a row without a name has nobody to write).
 EtiketKaynakSonucu etiketKaynakKisiler(const Kaynak& kaynak, const SayfaKaynak& sayfa,

@@ -94,8 +94,8 @@ std::vector<std::string> otomatikUnvanlar(const Yazi& yazi, const EtiketSutunHaf
   return out;
 }
 
-std::size_t secilecekSayfa(const Kaynak& k) {
-  const std::size_t i = sayfaSec(k);
+std::size_t secilecekSayfa(const Kaynak& k, const EtiketUnvanlari& unvanlar) {
+  const std::size_t i = etiketKaynakSayfasi(k, unvanlar);
   if (i < k.sayfalar.size() && !k.sayfalar[i].birlesik) return i;
   for (std::size_t j = 0; j < k.sayfalar.size(); ++j) {
     if (!k.sayfalar[j].birlesik) return j;
@@ -262,7 +262,7 @@ EtiketIndirmesi etikettenDoldurIndir(const Calisma& calisma, const Yazi& yazi) {
       for (std::size_t i = 0; i < yazi.cevaplar.size(); ++i) {
         const Cevap& c = yazi.cevaplar[i];
         if (!okunur(c)) continue;
-        const std::size_t s = secilecekSayfa(*c.kaynak);
+        const std::size_t s = secilecekSayfa(*c.kaynak, kaynak.unvanlar);
         if (s == c.kaynak->sayfalar.size()) continue;
         const EtiketKaynakSonucu sonuc =
             etiketKaynakKisiler(*c.kaynak, c.kaynak->sayfalar[s], {&kaynak.unvanlar, sutunHafizasi(calisma)});
