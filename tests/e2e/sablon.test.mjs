@@ -72,3 +72,24 @@ test("a five-sheet book is filled from an answer with the same sheets", async ()
   assert.ok(okunan.sayfalar.some((s) => s.ad === "Eksikler"), okunan.sayfalar.map((s) => s.ad).join(", "));
   await kapat(page);
 });
+
+test("a list whose columns are not recognised is asked about once, then filled", async () => {
+  const page = await yeniSayfa(ortam);
+  await formOlustur(page, "Şef listesi");
+  await page.setInputFiles("#sablonSec", dosya("etiket/kadro_formu.xlsx"));
+  await mesajBekle(page, "kadro_formu.xlsx");
+  await page.setInputFiles("#dosyaSec", { name: "liste.csv", mimeType: "text/csv",
+    buffer: Buffer.from("Kişi;Bölüm;Vazife\nAli Veli;Bilişim Teknolojileri;Alan Şefi\n") });
+  await mesajBekle(page, "Toplu yükleme özeti");
+
+  await bolumAc(page, "bol3");
+  await page.click("#etikettenDoldur");
+  assert.equal(await page.textContent("#msg"), "Liste sütunları otomatik bulunamadı; lütfen seçin.");
+  await page.selectOption("#etiketSutunAd", "Kişi");
+  await page.selectOption("#etiketSutunBirim", "Bölüm");
+  await page.selectOption("#etiketSutunGorev", "Vazife");
+  const [indirme] = await Promise.all([page.waitForEvent("download"), page.click("#etiketSutunKaydet")]);
+  assert.equal(indirme.suggestedFilename(), "Etiketten_Sef_listesi.xlsx");
+  assert.match(await mesajBekle(page, "Etiketten dolduruldu ("), /Alan Şefi: 1\//);
+  await kapat(page);
+});
