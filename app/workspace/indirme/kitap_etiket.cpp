@@ -13,10 +13,10 @@ constexpr const char* ETIKET_EKSIKLERI = "Etiket eksikleri";
 }  // namespace
 
 KitapEtiketi::KitapEtiketi(const Calisma& calisma, const Yazi& yazi) : calisma_(calisma), yazi_(yazi) {
-  // The user's titles make boxes too; titles the lists bring come with the people.
-  etiketli_ = etiketliSayfalar(lib::text::base64_decode(metinAlani(yazi.alanlar, "tplHam")),
-                               EtiketUnvanlari(etiketRolleri(calisma)));
-  kancalar_.etiketli = [this](std::size_t i) { return i < etiketli_.size() && etiketli_[i]; };
+  kancalar_.etiketli = [this](std::size_t i) {
+    const std::vector<bool>& e = etiketli();
+    return i < e.size() && e[i];
+  };
   kancalar_.kisiYok = [this]() -> std::optional<std::string> {
     const EtiketKaynagi& k = kaynak();
     if (!k.kisiler.empty()) return std::nullopt;
@@ -36,7 +36,17 @@ KitapEtiketi::KitapEtiketi(const Calisma& calisma, const Yazi& yazi) : calisma_(
   };
 }
 
-const EtiketKaynagi& KitapEtiketi::kaynak() {
+// Read when a book first asks: most downloads never do.
+const std::vector<bool>& KitapEtiketi::etiketli() const {
+  if (!etiketli_) {
+    // The user's titles make boxes too; titles the lists bring come with the people.
+    etiketli_ = etiketliSayfalar(lib::text::base64_decode(metinAlani(yazi_.alanlar, "tplHam")),
+                                 EtiketUnvanlari(etiketRolleri(calisma_)));
+  }
+  return *etiketli_;
+}
+
+const EtiketKaynagi& KitapEtiketi::kaynak() const {
   if (!kaynak_) kaynak_ = etiketKaynak(calisma_, yazi_);
   return *kaynak_;
 }

@@ -10,8 +10,8 @@
 
 namespace drv {
 
-// Reads which template sheets hold boxes at once; the people list only
-// when the book asks for it. Holds references to the form: use it while
+// Reads which template sheets hold boxes, and the people list, only when
+// the book asks for them. Holds references to the form: use it while
 // the form stays as it is.
 class KitapEtiketi {
  public:
@@ -22,12 +22,14 @@ class KitapEtiketi {
   const EtiketKancalari& kancalar() const noexcept { return kancalar_; }
 
  private:
-  const EtiketKaynagi& kaynak();
+  // Filled on first use; a const KitapEtiketi still reads them once.
+  const std::vector<bool>& etiketli() const;
+  const EtiketKaynagi& kaynak() const;
 
   const Calisma& calisma_;
   const Yazi& yazi_;
-  std::vector<bool> etiketli_;
-  std::optional<EtiketKaynagi> kaynak_;
+  mutable std::optional<std::vector<bool>> etiketli_;
+  mutable std::optional<EtiketKaynagi> kaynak_;
   EtiketKancalari kancalar_;
 };
 
