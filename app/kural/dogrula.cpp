@@ -56,7 +56,8 @@ bool ibanBicimi(std::string_view s) {
       !rakam(static_cast<unsigned char>(s[3]))) {
     return false;
   }
-  return std::all_of(s.begin() + 4, s.end(), [](char c) { return buyukHarf(c) || rakam(static_cast<unsigned char>(c)); });
+  return std::all_of(s.begin() + 4, s.end(),
+                     [](char c) { return buyukHarf(c) || rakam(static_cast<unsigned char>(c)); });
 }
 
 // ISO 13616: the first four characters moved to the end, letters as 10–35,
@@ -176,9 +177,9 @@ Dogrulama dogrulaEposta(const Deger& deger) {
 }
 
 Dogrulama dogrulaTelefon(const Deger& deger) {
-  const std::string metin =
-      deger.sayi_mi() && std::isfinite(deger.sayi()) ? lib::text::js_number_to_string(std::floor(deger.sayi() + 0.5))
-                                                     : metne(deger);
+  const std::string metin = deger.sayi_mi() && std::isfinite(deger.sayi())
+                                ? lib::text::js_number_to_string(std::floor(deger.sayi() + 0.5))
+                                : metne(deger);
   const std::string_view s = jsKirp(metin);
   if (s.empty()) return "Telefon boş";
   for (std::size_t i = 0; i < s.size();) {
@@ -199,8 +200,8 @@ Dogrulama dogrulaTarih(const Deger& deger) {
   if (deger.sayi_mi()) {
     const double n = deger.sayi();
     if (!(n >= 1 && n <= 80000)) return "Tarih sayısı geçersiz";
-    const lib::text::CivilDate d = lib::text::civil_from_days(static_cast<std::int64_t>(std::floor(n)) +
-                                                              lib::text::days_from_civil(1899, 12, 30));
+    const lib::text::CivilDate d =
+        lib::text::civil_from_days(static_cast<std::int64_t>(std::floor(n)) + lib::text::days_from_civil(1899, 12, 30));
     return tarihParcalariniDenetle(d.day, d.month, static_cast<long>(d.year));
   }
   const std::string metin = metne(deger);
@@ -257,7 +258,8 @@ std::string maske(std::string_view deger) {
   const std::u16string s = lib::text::to_utf16(bosluksuz(deger));
   if (s.size() <= 6) return lib::text::from_utf16(s);
   const std::size_t gizli = std::max<std::size_t>(1, s.size() - 5);
-  return lib::text::from_utf16(s.substr(0, 3)) + std::string(gizli, '*') + lib::text::from_utf16(s.substr(s.size() - 2));
+  return lib::text::from_utf16(s.substr(0, 3)) + std::string(gizli, '*') +
+         lib::text::from_utf16(s.substr(s.size() - 2));
 }
 
 bool maskeleGerekir(std::string_view deger) {

@@ -72,8 +72,7 @@ TEST(Dogrula, MessagesSayWhichCheckFailed) {
       {Dogrulayici::tarih, Deger("01.09.1899"), "Tarih yılı beklenen aralıkta değil (1899)"},
   };
   for (const Durum& d : durumlar) {
-    EXPECT_EQ(dogrula(d.dogrulayici, d.deger), d.beklenen)
-        << dogrulayiciAdi(d.dogrulayici) << ": " << metne(d.deger);
+    EXPECT_EQ(dogrula(d.dogrulayici, d.deger), d.beklenen) << dogrulayiciAdi(d.dogrulayici) << ": " << metne(d.deger);
   }
 }
 
@@ -87,14 +86,22 @@ TEST(Dogrula, NamesLabelsAndHeaderGuess) {
   EXPECT_EQ(dogrulayiciEtiketi(Dogrulayici::eposta), "E-posta");
 
   const std::vector<std::pair<const char*, std::optional<Dogrulayici>>> basliklar{
-      {"Vergi Kimlik No", Dogrulayici::vkn},        {"VKN", Dogrulayici::vkn},
-      {"T.C. Kimlik No", Dogrulayici::tc},           {"TCKN", Dogrulayici::tc},
-      {"Öğrenci Kimlik Numarası", Dogrulayici::tc},  {"Banka IBAN No", Dogrulayici::iban},
-      {"E-Posta Adresi", Dogrulayici::eposta},       {"Mail", Dogrulayici::eposta},
-      {"Cep Telefonu", Dogrulayici::telefon},        {"Tel", Dogrulayici::telefon},
-      {"GSM", Dogrulayici::telefon},                 {"Doğum Yeri", Dogrulayici::tarih},
-      {"Başvuru Tarihi", Dogrulayici::tarih},        {"Otel Adı", std::nullopt},
-      {"Etc Notlar", std::nullopt},                  {"Gmail Hesabı", std::nullopt},
+      {"Vergi Kimlik No", Dogrulayici::vkn},
+      {"VKN", Dogrulayici::vkn},
+      {"T.C. Kimlik No", Dogrulayici::tc},
+      {"TCKN", Dogrulayici::tc},
+      {"Öğrenci Kimlik Numarası", Dogrulayici::tc},
+      {"Banka IBAN No", Dogrulayici::iban},
+      {"E-Posta Adresi", Dogrulayici::eposta},
+      {"Mail", Dogrulayici::eposta},
+      {"Cep Telefonu", Dogrulayici::telefon},
+      {"Tel", Dogrulayici::telefon},
+      {"GSM", Dogrulayici::telefon},
+      {"Doğum Yeri", Dogrulayici::tarih},
+      {"Başvuru Tarihi", Dogrulayici::tarih},
+      {"Otel Adı", std::nullopt},
+      {"Etc Notlar", std::nullopt},
+      {"Gmail Hesabı", std::nullopt},
       {"Vergi Dairesi", std::nullopt},
   };
   for (const auto& [baslik, beklenen] : basliklar) {
