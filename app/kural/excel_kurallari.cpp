@@ -45,13 +45,18 @@ class Notlar {
   ExcelKurallari& s_;
 };
 
-// Legacy workbooks: their readers give cached values only.
-bool eskiBicim(lib::Bytes b, KitapPaketi* paket) {
+// Workbooks without XML sheet parts (.xls, .xlsb, .ods): their readers give
+// cached values only.
+bool eskiBicim(lib::Bytes b) {
   static constexpr std::uint8_t CFB[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-  if (b.size() >= sizeof CFB && std::equal(std::begin(CFB), std::end(CFB), b.begin())) return true;
-  if (!paket) return false;
-  const std::optional<std::string> tur = paket->oku("mimetype");
-  return tur && tur->starts_with("application/vnd.oasis.opendocument");
+  return b.size() >= sizeof CFB && std::equal(std::begin(CFB), std::end(CFB), b.begin());
+}
+
+bool eskiBicim(KitapPaketi& paket) {
+  const std::optional<std::string> tur = paket.oku("mimetype");
+  if (tur && tur->starts_with("application/vnd.oasis.opendocument")) return true;
+  const std::optional<std::string> kitap = paket.kitapParcasiVarsa();
+  return kitap && kitap->ends_with(".bin");
 }
 
 std::vector<TanimliAd> tanimliAdlar(KitapPaketi& paket) {
@@ -262,7 +267,7 @@ std::optional<std::size_t> paketSayfasi(const std::vector<SayfaGirdisi>& girdile
 ExcelKurallari excelKurallari(lib::Bytes sablon, std::size_t sayfa, const SayfaKaynak& tablo, const Analiz& analiz) {
   ExcelKurallari s;
   Notlar notlar(s);
-  if (eskiBicim(sablon, nullptr)) {
+  if (eskiBicim(sablon)) {
     notlar.yaz(std::string(ESKI_BICIM_NOTU));
     return s;
   }
@@ -270,7 +275,7 @@ ExcelKurallari excelKurallari(lib::Bytes sablon, std::size_t sayfa, const SayfaK
   std::vector<SayfaGirdisi> girdiler;
   try {
     paket.emplace(std::vector<std::uint8_t>(sablon.begin(), sablon.end()));
-    if (eskiBicim(sablon, &*paket)) {
+    if (eskiBicim(*paket)) {
       notlar.yaz(std::string(ESKI_BICIM_NOTU));
       return s;
     }

@@ -27,9 +27,10 @@ struct ExcelKurallari {
 };
 
 inline constexpr std::size_t EXCEL_NOT_SINIRI = 6;
-// The note for an .xls or .ods template: their readers keep neither
+// The note for an .xls, .xlsb or .ods template: their readers keep neither
 // formulas nor validations.
-inline constexpr std::string_view ESKI_BICIM_NOTU = ".xls/.ods şablondan kural okunamıyor (.xlsx olarak kaydedin)";
+inline constexpr std::string_view ESKI_BICIM_NOTU =
+    "bu biçimde doğrulama ve formül okunamıyor (şablonu .xlsx olarak kaydedin)";
 
 // Reads the rules of a template's sheet. `sablon` is the template file
 // (.xlsx or .xlsm); `tablo` is the sheet as the source reader gave it (its
@@ -37,8 +38,8 @@ inline constexpr std::string_view ESKI_BICIM_NOTU = ".xls/.ods şablondan kural 
 // one named like `tablo`, else the one at `sayfa`. The first data row is the
 // used range's first row + the analysis' `start`; only the analysis' columns
 // take rules. Never fails: an unreadable file gives the note "dosya
-// okunamadı", an unreadable sheet no rules, an .xls or .ods template (whose
-// readers keep neither formulas nor validations) a note that says so.
+// okunamadı", an unreadable sheet no rules, an .xls, .xlsb or .ods template
+// (whose readers keep neither formulas nor validations) ESKI_BICIM_NOTU.
 ExcelKurallari excelKurallari(lib::Bytes sablon, std::size_t sayfa, const SayfaKaynak& tablo, const Analiz& analiz);
 
 }  // namespace drv
