@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace drv {
@@ -67,12 +68,15 @@ TEST(HataSatirlari, ErrorsThenOutliersCutAtTheLimit) {
 }
 
 TEST(Maske, IdentityIbanAndPhoneValuesAreMaskedWhenAsked) {
-  EXPECT_EQ(maskeMetni("10000000146"), "100******46");
-  EXPECT_EQ(maskeMetni("TR33 0006 1005 1978 6457 8413 26"), "TR3*********************26");
-  EXPECT_EQ(maskeMetni("1234567"), "123**67");
-  EXPECT_EQ(maskeMetni("123456"), "123456");
-  EXPECT_EQ(maskeMetni("12 34"), "1234");
-  EXPECT_EQ(maskeMetni("Çağrışım"), "Çağ***ım");  // characters, not bytes
+  const std::vector<std::pair<std::string, std::string>> durumlar{
+      {"10000000146", "100******46"},
+      {"TR33 0006 1005 1978 6457 8413 26", "TR3*********************26"},
+      {"1234567", "123**67"},
+      {"123456", "123456"},
+      {"12 34", "1234"},
+      {"Çağrışım", "Çağ***ım"},  // characters, not bytes
+  };
+  for (const auto& [deger, maske] : durumlar) EXPECT_EQ(maskeMetni(deger), maske) << deger;
 
   const GizlemeSorusu kimlik = [](const std::string& d) { return d.size() == 11; };
   const std::vector<HataKaydi> hatalar{hata(2, "TC", "10000000147", "T.C. kimlik no sağlama (11. hane) hatalı"),
@@ -134,12 +138,15 @@ TEST(DuzeltmeMetni, FilledLetterAndAllLettersWithCrLf) {
 }
 
 TEST(GuvenliAd, AsciiRunsAndLimits) {
-  EXPECT_EQ(guvenliAd("Atatürk İlkokulu"), "Ataturk_Ilkokulu");
-  EXPECT_EQ(guvenliAd("Şehit Ömer / Halis-Demir (Ç.P.A.L.)"), "Sehit_Omer_Halis-Demir_C_P_A_L");
-  EXPECT_EQ(guvenliAd("a_ b"), "a__b");
-  EXPECT_EQ(guvenliAd(" ** "), "birim");
-  EXPECT_EQ(guvenliAd(""), "birim");
-  EXPECT_EQ(guvenliAd(std::string(100, 'x')).size(), 60u);
+  const std::vector<std::pair<std::string, std::string>> durumlar{
+      {"Atatürk İlkokulu", "Ataturk_Ilkokulu"},
+      {"Şehit Ömer / Halis-Demir (Ç.P.A.L.)", "Sehit_Omer_Halis-Demir_C_P_A_L"},
+      {"a_ b", "a__b"},  // a run of others is one "_" beside the name's own
+      {" ** ", "birim"},
+      {"", "birim"},
+      {std::string(100, 'x'), std::string(60, 'x')},
+  };
+  for (const auto& [metin, ad] : durumlar) EXPECT_EQ(guvenliAd(metin), ad) << metin;
 }
 
 TEST(UzunTarih, DayMonthNameYear) {
