@@ -132,7 +132,6 @@ void hucreMesajlari(const HazirKural& hazir, const Deger& deger, const Okuyucu& 
 
 // One checked column of a run.
 struct DenetlenenSutun {
-  std::uint32_t c = 0;
   std::string ad;
   Tip tip = Tip::serbest;
   bool turSutunu = false;
@@ -183,7 +182,6 @@ KuralDenetimi kuralDenetle(const std::vector<SutunTanimi>& sablonSutunlari, std:
   std::map<std::uint32_t, DenetlenenSutun> denetlenen;  // in column order
   const auto sutunEkle = [&](std::uint32_t c) -> DenetlenenSutun& {
     DenetlenenSutun& d = denetlenen[c];
-    d.c = c;
     d.ad = ad(c);
     d.tip = tipi(etkin, c);
     d.tarihSutunu = d.tip == Tip::tarih;
