@@ -6,10 +6,12 @@
 #include "app/birlestirme/sablon_guncelle.hpp"
 #include "app/birlestirme/yerlesim.hpp"
 #include "app/denetim/tipler.hpp"
+#include "app/kural/kural_birlestir.hpp"
 #include "app/gonderen/birim.hpp"
 #include "app/metin/norm.hpp"
 #include "app/okuma/gelen_ad.hpp"
 #include "app/workspace/kayit/gunluk.hpp"
+#include "app/workspace/kural/kural_kaydi.hpp"
 #include "lib/error.hpp"
 #include "lib/text/base64.hpp"
 
@@ -51,6 +53,9 @@ void eskisiniTasi(const Calisma& calisma, Yazi& yazi, const Analiz& eski, const 
     }
   }
   y["tipler"] = std::move(tipler);
+  // Rules follow their columns; the new workbook's own rules are read anew.
+  formKurallariniKoy(yazi, yenidenEsle(formKurallari(yazi), g.eskiYeni));
+  y.erase("kuralAnah");
   for (const std::string& satir : g.gunluk) gunlugeYaz(y, satir, ortam);
   if (const auto duzen = y.find("duzen"); duzen != y.end() && duzen->is_object() && !duzen->empty()) {
     gunlugeYaz(y,
