@@ -177,7 +177,9 @@ TEST(IcmalArsivi, ReplacesTheFormsSnapshotKeepsSixtyAndPicksThePrevious) {
   EXPECT_EQ(oncekiDonemSec(arsiv, "yok", "y1", "a|b"), nullptr);
   EXPECT_EQ(oncekiDonemSec(arsiv, "", "y1", "c"), nullptr);
 
-  for (int i = 0; i < 70; ++i) icmalArsivineEkle(arsiv, anlik(std::string("d").append(std::to_string(i)), "dosya", "t", "x", "dosya"));
+  for (int i = 0; i < 70; ++i) {
+    icmalArsivineEkle(arsiv, anlik(std::string("d").append(std::to_string(i)), "dosya", "t", "x", "dosya"));
+  }
   ASSERT_EQ(arsiv.size(), 60u);
   EXPECT_EQ(arsiv.front().id, "d10");
   EXPECT_EQ(icmalArsiviOku(icmalArsiviJson(arsiv)).size(), 60u);
