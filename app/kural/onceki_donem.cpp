@@ -125,8 +125,7 @@ SayfaSonucu sayfaOku(const Kaynak& kaynak, const SayfaKaynak& sayfa, std::span<c
 }  // namespace
 
 std::optional<AnlikGoruntu> oncekiDosyadan(lib::Bytes bayt, std::string_view dosyaAdi,
-                                           std::span<const SutunTanimi> sablonSutunlari,
-                                           std::span<const SutunTanimi> sayisal,
+                                           std::string imza, std::span<const SutunTanimi> sayisal,
                                            std::span<const Gonderen> gonderenler, std::string zaman,
                                            const Ortam& ortam) {
   if (sayisal.empty() || gonderenler.empty()) return std::nullopt;
@@ -144,7 +143,7 @@ std::optional<AnlikGoruntu> oncekiDosyadan(lib::Bytes bayt, std::string_view dos
   if (!enIyi) return std::nullopt;
   AnlikGoruntu anlik = anlikGoruntu(std::move(enIyi->toplamlar),
                                     std::string(dosyaAdi) + " (" + enIyiSayfa->ad + ")",
-                                    std::string(DOSYA_ANLIK), imza(sablonSutunlari), std::move(zaman), ortam);
+                                    std::string(DOSYA_ANLIK), std::move(imza), std::move(zaman), ortam);
   anlik.kaynak = DOSYA_ANLIK;
   return anlik;
 }

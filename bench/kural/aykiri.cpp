@@ -60,13 +60,11 @@ Girdi girdi(int n) {
 }
 
 double calistir(const Girdi& g, std::size_t& birim, std::size_t& aykiri, std::size_t& alici) {
-  const std::vector<drv::SutunTanimi> sablon{sutun(0, "Okul Kodu"), sutun(1, "Okul Adı"),
-                                             sutun(2, "Öğrenci Sayısı"), sutun(3, "Öğretmen Sayısı")};
-  const std::vector<drv::SutunTanimi> sayisal{sablon[2], sablon[3]};
+  const std::vector<drv::SutunTanimi> sayisal{sutun(2, "Öğrenci Sayısı"), sutun(3, "Öğretmen Sayısı")};
   double enIyi = 1e18;
   for (int i = 0; i < 3; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
-    const auto onceki = drv::oncekiDosyadan(g.kitap, "gecen.xlsx", sablon, sayisal, g.liste, "", {});
+    const auto onceki = drv::oncekiDosyadan(g.kitap, "gecen.xlsx", "", sayisal, g.liste, "", {});
     const std::vector<drv::Aykiri> a = drv::aykiriBul(g.simdi, sayisal, onceki ? &*onceki : nullptr);
     const std::vector<drv::DuzeltmeAlicisi> l = drv::duzeltmeListesi(g.hatalar, a);
     const auto t1 = std::chrono::steady_clock::now();
