@@ -47,19 +47,6 @@ void eskileriAt(std::vector<AnlikGoruntu>& arsiv) {
 
 }  // namespace
 
-std::string imza(std::span<const SutunTanimi> sablonSutunlari) {
-  std::vector<std::string_view> adlar;
-  adlar.reserve(sablonSutunlari.size());
-  for (const SutunTanimi& s : sablonSutunlari) adlar.push_back(s.norm);
-  std::sort(adlar.begin(), adlar.end());
-  std::string out;
-  for (std::size_t i = 0; i < adlar.size(); ++i) {
-    if (i > 0) out += '|';
-    out += adlar[i];
-  }
-  return out;
-}
-
 AnlikGoruntu anlikGoruntu(BirimToplamlari toplamlar, std::string etiket, std::string yid, std::string imza,
                           std::string zaman, const Ortam& ortam) {
   AnlikGoruntu a;

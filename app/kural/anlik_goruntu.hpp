@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/analiz/analiz.hpp"
 #include "app/kural/kayitlar.hpp"
 #include "app/metin/ortam.hpp"
 #include "lib/json/tree.hpp"
@@ -19,11 +18,8 @@ namespace drv {
 inline constexpr std::size_t ICMAL_ARSIV_SINIRI = 60;
 inline constexpr std::string_view DOSYA_ANLIK = "dosya";  // `yid` and `kaynak` of a file snapshot
 
-// The template's signature: its normalised column names, sorted, joined
-// with "|"; the same form of another period has the same one.
-std::string imza(std::span<const SutunTanimi> sablonSutunlari);
-
-// A snapshot of the totals. `zaman` is the creation time as an ISO text;
+// A snapshot of the totals; `imza` is the template's signature (imza of the
+// rule memory). `zaman` is the creation time as an ISO text;
 // the id is "s" + the time (ortam.simdiMs) in base 36 + 3 base-36
 // characters from ortam.rastgele.
 AnlikGoruntu anlikGoruntu(BirimToplamlari toplamlar, std::string etiket, std::string yid, std::string imza,

@@ -6,6 +6,7 @@
 
 #include "app/cikti/dosya_adi.hpp"
 #include "app/kural/birim_toplam.hpp"
+#include "app/kural/dogrula.hpp"
 #include "app/kural/kural.hpp"
 #include "lib/text/utf8.hpp"
 
@@ -64,31 +65,10 @@ std::string doldurMetin(std::string_view sablon, const DuzeltmeDegerleri& d) {
   return out;
 }
 
-std::string maskeMetni(std::string_view deger) {
-  std::vector<std::string_view> karakterler;
-  for (std::size_t i = 0; i < deger.size();) {
-    const std::size_t bas = i;
-    lib::text::decode_utf8(deger, i);
-    const std::string_view k = deger.substr(bas, i - bas);
-    if (k != " ") karakterler.push_back(k);
-  }
-  std::string out;
-  const auto ekle = [&](std::size_t bas, std::size_t son) {
-    for (std::size_t i = bas; i < son; ++i) out += karakterler[i];
-  };
-  const std::size_t n = karakterler.size();
-  if (n <= 6) {
-    ekle(0, n);
-    return out;
-  }
-  ekle(0, 3);
-  out.append(std::max<std::size_t>(1, n - 5), '*');
-  ekle(n - 2, n);
-  return out;
-}
+bool gonderimdeGizlenir(const std::string& deger) { return maskeleGerekir(deger); }
 
 std::string gonderilecekDeger(const std::string& deger, const GizlemeSorusu& gizle) {
-  return gizle && !deger.empty() && gizle(deger) ? maskeMetni(deger) : deger;
+  return gizle && !deger.empty() && gizle(deger) ? maske(deger) : deger;
 }
 
 std::string hataSatirlari(std::span<const HataKaydi> hatalar, std::span<const Aykiri> aykirilar, std::size_t sinir,

@@ -36,24 +36,20 @@ struct DuzeltmeDegerleri {
 // it is; other braces stay.
 std::string doldurMetin(std::string_view sablon, const DuzeltmeDegerleri& degerler);
 
-// Whether a value must not leave the machine in clear (an identity number,
-// an IBAN, a telephone number); the caller supplies the validators.
+// Whether a value must not leave the machine in clear. The default asks the
+// format validators (an identity number, an IBAN, a telephone number).
 using GizlemeSorusu = std::function<bool(const std::string&)>;
+bool gonderimdeGizlenir(const std::string& deger);
 
-// A value with its spaces removed; up to 6 characters as it is, else its
-// first 3 characters, a "*" for each further one but the last 2 (at least
-// one), and its last 2.
-std::string maskeMetni(std::string_view deger);
-
-// The value as texts and files sent to a unit show it: masked when `gizle`
-// says so.
-std::string gonderilecekDeger(const std::string& deger, const GizlemeSorusu& gizle);
+// The value as texts and files sent to a unit show it: masked (maske) when
+// `gizle` says so.
+std::string gonderilecekDeger(const std::string& deger, const GizlemeSorusu& gizle = gonderimdeGizlenir);
 
 // "• Satır 3, Sütun: message (yazılan: value)" per error, then
 // "• Sütun = total: message – lütfen kontrol edin" per outlier; beyond
 // `sinir` lines the rest is counted in a last line. Joined with "\n".
 std::string hataSatirlari(std::span<const HataKaydi> hatalar, std::span<const Aykiri> aykirilar,
-                          std::size_t sinir = HATA_SATIRI_SINIRI, const GizlemeSorusu& gizle = {});
+                          std::size_t sinir = HATA_SATIRI_SINIRI, const GizlemeSorusu& gizle = gonderimdeGizlenir);
 
 // One unit to ask for corrections.
 struct DuzeltmeAlicisi {
@@ -76,7 +72,7 @@ struct DuzeltmeIstegi {
   std::string sonTarih;  // the long date (uzunTarih)
   std::string kurum;
   std::size_t sinir = HATA_SATIRI_SINIRI;
-  GizlemeSorusu gizle;
+  GizlemeSorusu gizle = gonderimdeGizlenir;
 };
 
 // The unit's letter.

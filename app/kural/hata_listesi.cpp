@@ -81,8 +81,8 @@ std::string hataListesiAdi(std::string_view taban) {
 }
 
 lib::workbook::OutputWorkbook duzeltmeKitabi(const DuzeltmeAlicisi& alici, const GizlemeSorusu& gizle) {
-  std::string baslik = alici.birim;
-  if (resmiKod(alici.kod)) baslik += " (" + alici.kod + ")";
+  std::string baslik = aliciAdi(alici);
+  if (resmiKod(alici.kod)) baslik.append(" (").append(alici.kod).append(")");
   baslik += " – düzeltilecekler";
   OutputSheet s = sayfa(DUZELTILECEKLER_SAYFASI, {metin(std::move(baslik))}, {7, 24, 18, 70, 26});
   s.rows.emplace_back();
@@ -100,14 +100,16 @@ lib::workbook::OutputWorkbook duzeltmeKitabi(const DuzeltmeAlicisi& alici, const
   return kitap;
 }
 
-std::string duzeltmeExcelAdi(const DuzeltmeAlicisi& alici) { return "Duzeltme_" + guvenliAd(alici.birim) + ".xlsx"; }
+std::string duzeltmeExcelAdi(const DuzeltmeAlicisi& alici) {
+  return std::string("Duzeltme_").append(guvenliAd(alici.birim)).append(".xlsx");
+}
 
 std::vector<IndirilecekDosya> duzeltmeDosyalari(std::span<const DuzeltmeAlicisi> alicilar,
                                                 const DuzeltmeIstegi& istek, lib::zip::DosDateTime zaman) {
   std::vector<std::string> adlar;
   for (const DuzeltmeAlicisi& a : alicilar) {
-    std::string ad = "Duzeltme_" + guvenliAd(a.birim);
-    if (resmiKod(a.kod)) ad += "_" + guvenliAd(a.kod);
+    std::string ad = std::string("Duzeltme_").append(guvenliAd(a.birim));
+    if (resmiKod(a.kod)) ad.append("_").append(guvenliAd(a.kod));
     adlar.push_back(ad + ".xlsx");
   }
   adlar.emplace_back(DUZELTME_METINLERI);

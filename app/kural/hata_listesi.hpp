@@ -30,9 +30,11 @@ lib::workbook::OutputWorkbook hataListesiKitabi(std::span<const HataKaydi> hatal
 // "Hata_listesi_" + base + ".xlsx".
 std::string hataListesiAdi(std::string_view taban);
 
-// The unit's "Düzeltilecekler": a title, an empty row, the header, one row
-// per error and per outlier. Values go through `gizle` (texts for sending).
-lib::workbook::OutputWorkbook duzeltmeKitabi(const DuzeltmeAlicisi& alici, const GizlemeSorusu& gizle = {});
+// The unit's "Düzeltilecekler": a title (the name, an official code in
+// brackets, " – düzeltilecekler"), an empty row, the header, one row per
+// error and per outlier. Values go through `gizle`: the file is sent out.
+lib::workbook::OutputWorkbook duzeltmeKitabi(const DuzeltmeAlicisi& alici,
+                                             const GizlemeSorusu& gizle = gonderimdeGizlenir);
 // "Duzeltme_" + safe name + ".xlsx", the unit's own download.
 std::string duzeltmeExcelAdi(const DuzeltmeAlicisi& alici);
 

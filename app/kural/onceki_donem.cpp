@@ -70,9 +70,13 @@ struct SayfaSonucu {
   std::size_t birim = 0;
 };
 
-// Per numeric column, where the header row has it.
-std::optional<std::pair<std::size_t, std::vector<std::optional<std::size_t>>>> baslikBul(
-    const Kaynak& kaynak, const SayfaKaynak& sayfa, std::span<const SutunTanimi> sayisal) {
+struct BaslikSatiri {
+  std::size_t satir = 0;
+  std::vector<std::optional<std::size_t>> yerler;  // per numeric column, its grid column
+};
+
+std::optional<BaslikSatiri> baslikBul(const Kaynak& kaynak, const SayfaKaynak& sayfa,
+                                      std::span<const SutunTanimi> sayisal) {
   const std::size_t gereken = std::max<std::size_t>(1, (sayisal.size() + 1) / 2);
   const std::size_t son = std::min(BASLIK_ARAMA_SATIRI, sayfa.aoa.row_count());
   for (std::size_t r = 0; r < son; ++r) {
@@ -89,7 +93,7 @@ std::optional<std::pair<std::size_t, std::vector<std::optional<std::size_t>>>> b
       yerler.push_back(it == adlar.end() ? std::nullopt : std::optional<std::size_t>(it->second));
       if (yerler.back()) ++bulunan;
     }
-    if (bulunan >= gereken) return std::make_pair(r, std::move(yerler));
+    if (bulunan >= gereken) return BaslikSatiri{r, std::move(yerler)};
   }
   return std::nullopt;
 }
@@ -99,9 +103,9 @@ SayfaSonucu sayfaOku(const Kaynak& kaynak, const SayfaKaynak& sayfa, std::span<c
   SayfaSonucu sonuc;
   const auto baslik = baslikBul(kaynak, sayfa, sayisal);
   if (!baslik) return sonuc;
-  const auto& [baslikSatiri, yerler] = *baslik;
+  const std::vector<std::optional<std::size_t>>& yerler = baslik->yerler;
   std::vector<Deger> degerler;
-  for (std::size_t r = baslikSatiri + 1; r < sayfa.aoa.row_count(); ++r) {
+  for (std::size_t r = baslik->satir + 1; r < sayfa.aoa.row_count(); ++r) {
     const auto satir = sayfa.aoa.row(r);
     degerler.clear();
     for (const lib::workbook::Cell& h : satir) degerler.push_back(kaynak.deger(h));
@@ -125,8 +129,7 @@ SayfaSonucu sayfaOku(const Kaynak& kaynak, const SayfaKaynak& sayfa, std::span<c
 }  // namespace
 
 std::optional<AnlikGoruntu> oncekiDosyadan(lib::Bytes bayt, std::string_view dosyaAdi,
-                                           std::span<const SutunTanimi> sablonSutunlari,
-                                           std::span<const SutunTanimi> sayisal,
+                                           std::string imza, std::span<const SutunTanimi> sayisal,
                                            std::span<const Gonderen> gonderenler, std::string zaman,
                                            const Ortam& ortam) {
   if (sayisal.empty() || gonderenler.empty()) return std::nullopt;
@@ -144,7 +147,7 @@ std::optional<AnlikGoruntu> oncekiDosyadan(lib::Bytes bayt, std::string_view dos
   if (!enIyi) return std::nullopt;
   AnlikGoruntu anlik = anlikGoruntu(std::move(enIyi->toplamlar),
                                     std::string(dosyaAdi) + " (" + enIyiSayfa->ad + ")",
-                                    std::string(DOSYA_ANLIK), imza(sablonSutunlari), std::move(zaman), ortam);
+                                    std::string(DOSYA_ANLIK), std::move(imza), std::move(zaman), ortam);
   anlik.kaynak = DOSYA_ANLIK;
   return anlik;
 }

@@ -23,11 +23,11 @@ namespace drv {
 // the unit of its first cell that is a known code (digits, leading zeros
 // ignored) or a known name, and its numbers are added per column. The sheet
 // that finds the most units gives the snapshot, labelled file name + " (" +
-// sheet + ")"; none finds a unit: nothing. An unreadable file throws
+// sheet + ")", with the template's signature `imza`; none finds a unit:
+// nothing. An unreadable file throws
 // lib::Error with the reader's message.
 std::optional<AnlikGoruntu> oncekiDosyadan(lib::Bytes bayt, std::string_view dosyaAdi,
-                                           std::span<const SutunTanimi> sablonSutunlari,
-                                           std::span<const SutunTanimi> sayisal,
+                                           std::string imza, std::span<const SutunTanimi> sayisal,
                                            std::span<const Gonderen> gonderenler, std::string zaman,
                                            const Ortam& ortam);
 

@@ -130,11 +130,9 @@ TEST(AykiriBul, AgainstThePreviousPeriod) {
   EXPECT_TRUE(aykiriBul(toplamlar({0}), s, &onceki).empty());
 }
 
-TEST(AnlikGoruntu, IdSignatureAndJsonRoundTrip) {
-  const std::vector<SutunTanimi> sablon{sutun(0, "Öğrenci Sayısı"), sutun(1, "Okul Adı"), sutun(2, "Açıklama")};
-  EXPECT_EQ(imza(sablon), "aciklama|ogrenci sayisi|okul adi");
+TEST(AnlikGoruntu, IdAndJsonRoundTrip) {
   const Ortam ortam{1700000000000, 180, 46655};
-  AnlikGoruntu a = anlikGoruntu(toplamlar({1.5, 2}), "Form – 18.12.2026", "y1", imza(sablon),
+  AnlikGoruntu a = anlikGoruntu(toplamlar({1.5, 2}), "Form – 18.12.2026", "y1", "aciklama|ogrenci sayisi",
                                 "2023-11-14T22:13:20.000Z", ortam);
   EXPECT_EQ(a.id, "sloyw3v28zzz");
   EXPECT_EQ(anlikGoruntu({}, "", "", "", "", {35, 0, 46656 + 35}).id, "sz00z");
@@ -177,7 +175,9 @@ TEST(IcmalArsivi, ReplacesTheFormsSnapshotKeepsSixtyAndPicksThePrevious) {
   EXPECT_EQ(oncekiDonemSec(arsiv, "yok", "y1", "a|b"), nullptr);
   EXPECT_EQ(oncekiDonemSec(arsiv, "", "y1", "c"), nullptr);
 
-  for (int i = 0; i < 70; ++i) icmalArsivineEkle(arsiv, anlik(std::string("d").append(std::to_string(i)), "dosya", "t", "x", "dosya"));
+  for (int i = 0; i < 70; ++i) {
+    icmalArsivineEkle(arsiv, anlik(std::string("d").append(std::to_string(i)), "dosya", "t", "x", "dosya"));
+  }
   ASSERT_EQ(arsiv.size(), 60u);
   EXPECT_EQ(arsiv.front().id, "d10");
   EXPECT_EQ(icmalArsiviOku(icmalArsiviJson(arsiv)).size(), 60u);
@@ -191,20 +191,19 @@ std::vector<std::uint8_t> fixture(const std::string& ad) {
 TEST(OncekiDosyadan, MatchesRowsByCodeWithoutLeadingZerosOrByName) {
   const std::vector<std::uint8_t> bayt = fixture("gecen_donem.xlsx");
   ASSERT_FALSE(bayt.empty());
-  const std::vector<SutunTanimi> sablon{sutun(0, "Okul Kodu"), sutun(1, "Okul Adı"), sutun(2, "Öğrenci Sayısı"),
-                                        sutun(3, "Öğretmen Sayısı")};
-  const std::vector<SutunTanimi> sayisal{sablon[2], sablon[3]};
+  const std::string imza = "ogrenci sayisi|ogretmen sayisi|okul adi|okul kodu";
+  const std::vector<SutunTanimi> sayisal{sutun(2, "Öğrenci Sayısı"), sutun(3, "Öğretmen Sayısı")};
   const std::vector<Gonderen> liste{{"0712345", "Atatürk İlkokulu", ""},
                                     {"0712346", "Cumhuriyet Ortaokulu", ""},
                                     {"k3", "Gazi Lisesi", ""},
                                     {"0788888", "Fatih İlkokulu", ""}};
   const std::optional<AnlikGoruntu> a =
-      oncekiDosyadan(bayt, "gecen_donem.xlsx", sablon, sayisal, liste, "2026-12-18T08:00:00.000Z", {1, 0, 0});
+      oncekiDosyadan(bayt, "gecen_donem.xlsx", imza, sayisal, liste, "2026-12-18T08:00:00.000Z", {1, 0, 0});
   ASSERT_TRUE(a);
   EXPECT_EQ(a->etiket, "gecen_donem.xlsx (İlçe Toplam)");
   EXPECT_EQ(a->yid, "dosya");
   EXPECT_EQ(a->kaynak, "dosya");
-  EXPECT_EQ(a->imza, imza(sablon));
+  EXPECT_EQ(a->imza, imza);
   ASSERT_EQ(a->birim.size(), 3u);  // the unlisted school and the TOTAL row are left out
   const BirimToplami& ataturk = a->birim.at("k:0712345");
   EXPECT_EQ(ataturk.deg.at("Öğrenci Sayısı"), 450);  // two rows of the same school
@@ -214,9 +213,9 @@ TEST(OncekiDosyadan, MatchesRowsByCodeWithoutLeadingZerosOrByName) {
 
   // Nothing of the template's numbers in the file, or no school of the list.
   const std::vector<SutunTanimi> veli{sutun(5, "Veli Sayısı")};
-  EXPECT_FALSE(oncekiDosyadan(bayt, "g.xlsx", sablon, veli, liste, "", {}));
+  EXPECT_FALSE(oncekiDosyadan(bayt, "g.xlsx", imza, veli, liste, "", {}));
   const std::vector<Gonderen> baska{{"0700001", "Başka Okul", ""}};
-  EXPECT_FALSE(oncekiDosyadan(bayt, "g.xlsx", sablon, sayisal, baska, "", {}));
+  EXPECT_FALSE(oncekiDosyadan(bayt, "g.xlsx", imza, sayisal, baska, "", {}));
 }
 
 }  // namespace

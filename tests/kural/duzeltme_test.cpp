@@ -67,24 +67,19 @@ TEST(HataSatirlari, ErrorsThenOutliersCutAtTheLimit) {
   EXPECT_EQ(satirlar(hataSatirlari(hatalar, aykirilar, 40)).back(), "… ve 1 nokta daha (ayrıntı ekteki listede)");
 }
 
-TEST(Maske, IdentityIbanAndPhoneValuesAreMaskedWhenAsked) {
-  const std::vector<std::pair<std::string, std::string>> durumlar{
-      {"10000000146", "100******46"},
-      {"TR33 0006 1005 1978 6457 8413 26", "TR3*********************26"},
-      {"1234567", "123**67"},
-      {"123456", "123456"},
-      {"12 34", "1234"},
-      {"Çağrışım", "Çağ***ım"},  // characters, not bytes
-  };
-  for (const auto& [deger, maske] : durumlar) EXPECT_EQ(maskeMetni(deger), maske) << deger;
-
+TEST(HataSatirlari, ValuesThatMustNotLeaveInClearAreMasked) {
   const GizlemeSorusu kimlik = [](const std::string& d) { return d.size() == 11; };
   const std::vector<HataKaydi> hatalar{hata(2, "TC", "10000000147", "T.C. kimlik no sağlama (11. hane) hatalı"),
                                        hata(3, "Ad", "Ali Veli 1", "uzunluk en çok 5 karakter olmalı (10)")};
   EXPECT_EQ(satirlar(hataSatirlari(hatalar, {}, 25, kimlik)),
             (std::vector<std::string>{"• Satır 2, TC: T.C. kimlik no sağlama (11. hane) hatalı (yazılan: 100******47)",
                                       "• Satır 3, Ad: uzunluk en çok 5 karakter olmalı (10) (yazılan: Ali Veli 1)"}));
-  EXPECT_EQ(gonderilecekDeger("10000000147", {}), "10000000147");  // no validator wired: as it is
+  // By default the format validators decide: a valid identity number is
+  // masked, a date or a count is not.
+  EXPECT_EQ(gonderilecekDeger("10000000146"), "100******46");
+  EXPECT_EQ(gonderilecekDeger("15.07.2025"), "15.07.2025");
+  EXPECT_EQ(gonderilecekDeger("1250"), "1250");
+  EXPECT_EQ(gonderilecekDeger("10000000146", {}), "10000000146");  // no predicate: as it is
 }
 
 TEST(DuzeltmeListesi, GroupedByUnitMostPointsFirst) {

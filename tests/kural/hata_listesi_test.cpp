@@ -53,7 +53,8 @@ std::vector<double> genislikler(const OutputSheet& s) {
 }
 
 HataKaydi hata(std::string birim, std::string kod, std::size_t satir, std::string deger, std::string tur = "Kural") {
-  return {std::move(birim), std::move(kod), "cevap.xlsx", satir, "TC Kimlik", std::move(deger), "sorun", std::move(tur)};
+  return {std::move(birim),  std::move(kod), "cevap.xlsx", satir, "TC Kimlik",
+          std::move(deger), "sorun",         std::move(tur)};
 }
 
 struct Denetim {
@@ -61,7 +62,8 @@ struct Denetim {
                                  hata("Kale", "", 5, "")};
   std::vector<BirimOzeti> ozetler{{"Merkez", "06", "cevap.xlsx", 2, {"satır 3 \"A\": a", "satır 4 \"B\": b"}},
                                   {"Kale", "", "cevap.xlsx", 1, {"satır 5 \"A\": c"}}};
-  std::vector<Aykiri> aykirilar{{"Birimler arası", "Kale", "", "Öğrenci", 130, 11, "diğerlerinin ortancasının 12 katı"}};
+  std::vector<Aykiri> aykirilar{
+      {"Birimler arası", "Kale", "", "Öğrenci", 130, 11, "diğerlerinin ortancasının 12 katı"}};
 };
 
 TEST(HataListesi, SheetsColumnsWidthsAndFilter) {
@@ -104,8 +106,8 @@ TEST(HataListesi, SheetsColumnsWidthsAndFilter) {
 
 TEST(HataListesi, LibreOfficeOpensItWithTheFilterAndSheetNames) {
   const Denetim d;
-  const std::optional<std::string> icerik =
-      libreOfficeIcerigi(lib::workbook::write_xlsx(hataListesiKitabi(d.hatalar, d.ozetler, d.aykirilar, BirimTuru::okul)));
+  const OutputWorkbook kitap = hataListesiKitabi(d.hatalar, d.ozetler, d.aykirilar, BirimTuru::okul);
+  const std::optional<std::string> icerik = libreOfficeIcerigi(lib::workbook::write_xlsx(kitap));
   if (!icerik) GTEST_SKIP() << "soffice is not installed";
   for (const char* ad : {"Hatalar", "Birim özeti", "Aykırı değerler"}) {
     EXPECT_NE(icerik->find("table:name=\"" + std::string(ad) + "\""), std::string::npos) << ad;
