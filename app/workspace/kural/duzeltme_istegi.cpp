@@ -4,7 +4,6 @@
 
 #include "app/cikti/zip_yaz.hpp"
 #include "app/gonderen/gonderen.hpp"
-#include "app/kural/dogrula.hpp"
 #include "app/kural/hata_listesi.hpp"
 #include "app/workspace/arsiv/arsiv_islemi.hpp"
 #include "app/workspace/kayit/gunluk.hpp"
@@ -35,8 +34,6 @@ DuzeltmeIstegi istek(const DuzeltmeAyari& ayar) {
   i.form = ayar.form;
   i.sonTarih = uzunSonTarih(ayar.sonTarih);
   i.kurum = ayar.kurum;
-  // Letters leave the machine: personal numbers in them are masked.
-  i.gizle = [](const std::string& v) { return maskeleGerekir(v); };
   return i;
 }
 
@@ -100,7 +97,7 @@ DuzeltmeGorunumu duzeltmeGorunumu(const KuralDenetimSonucu& d, const DuzeltmeAya
 IndirilecekDosya duzeltmeExceli(const KuralDenetimSonucu& d, const DuzeltmeAyari& ayar, std::size_t i) {
   const std::vector<DuzeltmeAlicisi> liste = alicilar(d, ayar.aykiriDa);
   const DuzeltmeAlicisi& a = alici(liste, i);
-  return {duzeltmeExcelAdi(a), lib::workbook::write_xlsx(duzeltmeKitabi(a, istek(ayar).gizle))};
+  return {duzeltmeExcelAdi(a), lib::workbook::write_xlsx(duzeltmeKitabi(a))};
 }
 
 IndirilecekDosya duzeltmeZipi(const KuralDenetimSonucu& d, const DuzeltmeAyari& ayar, const Ortam& ortam) {
