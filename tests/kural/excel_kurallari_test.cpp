@@ -97,7 +97,11 @@ TEST(ExcelKurallari, RowTotalFormulas) {
   EXPECT_EQ(e.kurallar.at(s.sutun("Toplam 2")).esit, kizErkek);
   EXPECT_FALSE(e.kurallar.contains(s.sutun("Blok")));  // =SUM(C5:D6) spans two rows
   EXPECT_FALSE(e.kurallar.contains(s.sutun("Oran")));
-  EXPECT_EQ(e.sayac.formul, 2u);
+  // A shared formula: its defining cell, and a member spelled out one column on.
+  EXPECT_EQ(e.kurallar.at(s.sutun("Ara 1")).esit, kizErkek);
+  EXPECT_EQ(e.kurallar.at(s.sutun("Ara 2")).esit,
+            (std::vector<std::uint32_t>{s.sutun("Erkek"), s.sutun("Toplam")}));
+  EXPECT_EQ(e.sayac.formul, 4u);
   EXPECT_TRUE(e.notlar.empty());
 }
 
