@@ -18,8 +18,11 @@ bool turkceHarf(char32_t c) {
   }
 }
 
-// The ASCII letter a Turkish (or circumflexed) letter is written as; 0 for
-// any other character.
+constexpr std::size_t k_taban_uzunlugu = 60;
+constexpr std::size_t k_ad_uzunlugu = 80;
+
+}  // namespace
+
 char asciiKarsilik(char32_t c) {
   switch (c) {
     case U'ç': return 'c';
@@ -40,11 +43,6 @@ char asciiKarsilik(char32_t c) {
     default: return 0;
   }
 }
-
-constexpr std::size_t k_taban_uzunlugu = 60;
-constexpr std::size_t k_ad_uzunlugu = 80;
-
-}  // namespace
 
 std::string dosyaAdi(std::string_view konu) {
   if (konu.empty()) konu = "form";

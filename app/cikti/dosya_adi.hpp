@@ -24,6 +24,10 @@ std::string birlesikExcelAdi(std::string_view taban);
 // as "_") before the extension when each part gets a file of its own.
 std::string birlesikWordAdi(std::string_view taban, std::string_view parcaAdi = {});
 
+// The ASCII letter a Turkish (or circumflexed) letter is written as; 0 for
+// any other character.
+char asciiKarsilik(char32_t c);
+
 // Every download name as it is saved (DRV_ASCII): the extension (ASCII
 // letters and digits after the last dot) stays; in the rest Turkish letters
 // lose their marks, runs of anything but ASCII letters, digits, "_", "."

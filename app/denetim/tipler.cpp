@@ -12,6 +12,17 @@
 
 namespace drv {
 
+bool harfMi(char32_t c) noexcept {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+  switch (c) {
+    case U'ç': case U'Ç': case U'ğ': case U'Ğ': case U'ı': case U'İ':
+    case U'ö': case U'Ö': case U'ş': case U'Ş': case U'ü': case U'Ü':
+      return true;
+    default:
+      return false;
+  }
+}
+
 namespace {
 
 struct TipSatiri {
@@ -36,18 +47,6 @@ bool rakam(char32_t c) noexcept { return c >= '0' && c <= '9'; }
 
 bool hepRakam(std::string_view s) noexcept {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Letters as the code rules count them: ASCII and the Turkish ones.
-bool harf(char32_t c) noexcept {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
-  switch (c) {
-    case U'ç': case U'Ç': case U'ğ': case U'Ğ': case U'ı': case U'İ':
-    case U'ö': case U'Ö': case U'ş': case U'Ş': case U'ü': case U'Ü':
-      return true;
-    default:
-      return false;
-  }
 }
 
 template <typename F>
@@ -143,7 +142,7 @@ std::string_view gunAdiniAt(std::string_view s) {
   if (sonBoslukBas == std::string_view::npos || sonBoslukBas == 0) return s;
   const std::string_view kelime = s.substr(sonBoslukSon);
   // Case is ignored the Turkish way: "SALI", "ÇARŞAMBA" and "PAZARTESİ" count.
-  if (kelime.empty() || !hepsi(kelime, harf) || GUNLER.count(norm(kelime)) == 0) return s;
+  if (kelime.empty() || !hepsi(kelime, harfMi) || GUNLER.count(norm(kelime)) == 0) return s;
   return s.substr(0, sonBoslukBas);
 }
 
@@ -221,7 +220,7 @@ bool plakaEkli(std::string_view s) {
   }
   const std::string_view ek = s.substr(i);
   std::size_t say = 0;
-  if (!hepsi(ek, [&](char32_t c) { return ++say, harf(c) || rakam(c); })) return false;
+  if (!hepsi(ek, [&](char32_t c) { return ++say, harfMi(c) || rakam(c); })) return false;
   return say >= 1 && say <= 6;
 }
 
@@ -229,9 +228,9 @@ bool kesme(char32_t c) { return c == '\'' || c == U'’'; }
 
 // A directorate or institution written out by name: "Ankara Valiliği".
 bool kurumAdiBicimi(std::string_view s) {
-  if (lib::text::utf16_length(s) > 64 || !harf(ilkKarakter(s))) return false;
+  if (lib::text::utf16_length(s) > 64 || !harfMi(ilkKarakter(s))) return false;
   if (!hepsi(s, [](char32_t c) {
-        return harf(c) || jsBosluk(c) || c == '.' || kesme(c) || c == '(' || c == ')' || c == '-';
+        return harfMi(c) || jsBosluk(c) || c == '.' || kesme(c) || c == '(' || c == ')' || c == '-';
       })) {
     return false;
   }
@@ -247,9 +246,9 @@ bool kurumAdiBicimi(std::string_view s) {
 bool ilceAdiBicimi(std::string_view s) {
   if (lib::text::utf16_length(s) > 80) return false;
   const char32_t ilk = ilkKarakter(s);
-  if (!harf(ilk) && !rakam(ilk)) return false;
+  if (!harfMi(ilk) && !rakam(ilk)) return false;
   return hepsi(s, [](char32_t c) {
-    return harf(c) || rakam(c) || jsBosluk(c) || c == '.' || kesme(c) || c == '(' || c == ')' || c == '-' ||
+    return harfMi(c) || rakam(c) || jsBosluk(c) || c == '.' || kesme(c) || c == '(' || c == ')' || c == '-' ||
            c == '/';
   });
 }
@@ -293,21 +292,25 @@ Tip tipi(const FormTipleri& tipler, std::uint32_t sutun) noexcept {
   return it == tipler.end() ? Tip::serbest : it->second;
 }
 
-bool vTc(const Deger& deger) {
+TcSorunu tcSorunu(const Deger& deger) {
   std::string d;
   for (char c : metne(deger)) {
     if (c >= '0' && c <= '9') d += c;
   }
-  if (d.size() != 11 || d[0] == '0') return false;
+  if (d.size() != 11) return TcSorunu::haneSayisi;
+  if (d[0] == '0') return TcSorunu::sifirIleBaslar;
   int r[11];
   for (std::size_t i = 0; i < 11; ++i) r[i] = d[i] - '0';
   const int tek = r[0] + r[2] + r[4] + r[6] + r[8];
   const int cift = r[1] + r[3] + r[5] + r[7];
   const int onuncu = ((7 * tek - cift) % 10 + 10) % 10;
+  if (onuncu != r[9]) return TcSorunu::onuncuHane;
   int toplam = 0;
   for (std::size_t i = 0; i < 10; ++i) toplam += r[i];
-  return onuncu == r[9] && toplam % 10 == r[10];
+  return toplam % 10 == r[10] ? TcSorunu::yok : TcSorunu::onbirinciHane;
 }
+
+bool vTc(const Deger& deger) { return tcSorunu(deger) == TcSorunu::yok; }
 
 bool vTarih(const Deger& deger) {
   if (deger.sayi_mi()) return deger.sayi() >= 1 && deger.sayi() < 2958466;
@@ -322,7 +325,7 @@ bool kodGecerli(const Deger& deger, BirimTuru tur) {
   const std::string metin = metne(deger);
   const std::string_view s = jsKirp(metin);
   // Some letter or digit must be there: "()" or "..." is no code.
-  if (hepsi(s, [](char32_t c) { return !harf(c) && !rakam(c); })) return false;
+  if (hepsi(s, [](char32_t c) { return !harfMi(c) && !rakam(c); })) return false;
   switch (tur) {
     case BirimTuru::okul: return hepRakam(s) && s.size() >= 5 && s.size() <= 8;
     case BirimTuru::il:

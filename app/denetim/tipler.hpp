@@ -15,6 +15,9 @@
 
 namespace drv {
 
+// Letters as the code rules count them: ASCII and the Turkish ones.
+bool harfMi(char32_t c) noexcept;
+
 // A column type of a blank form; serbest is a column without one.
 enum class Tip : std::uint8_t { serbest, sayi, tarih, tc, telefon, kurum, ay, yil, saat };
 
@@ -37,8 +40,12 @@ std::vector<std::pair<std::string_view, std::string_view>> tipSecenekleri(BirimT
 using FormTipleri = std::map<std::uint32_t, Tip>;
 Tip tipi(const FormTipleri& tipler, std::uint32_t sutun) noexcept;
 
-// The identity number check rule (11 digits, two check digits); every
-// non-digit is dropped first.
+// The first rule of the identity number a value breaks, every non-digit
+// dropped first: 11 digits, no leading 0, then the 10th and the 11th check
+// digits.
+enum class TcSorunu : std::uint8_t { yok, haneSayisi, sifirIleBaslar, onuncuHane, onbirinciHane };
+TcSorunu tcSorunu(const Deger& deger);
+// The identity number check rule: tcSorunu finds nothing.
 bool vTc(const Deger& deger);
 // A day serial from 1 up to the end of year 9999, or a real calendar date
 // written day.month.year (a weekday may follow) or year-month-day.

@@ -21,14 +21,22 @@ std::optional<long> rakamlar(std::string_view s, std::size_t& i, std::size_t enA
   return v;
 }
 
+// A real day's serial from a text that starts with a date.
+std::optional<double> metinTarihi(std::string_view s) {
+  const std::optional<TarihParcalari> p = tarihParcalari(s);
+  if (!p || !gercekGun(p->yil, p->ay, p->gun)) return std::nullopt;
+  return gunSeri(p->yil, static_cast<int>(p->ay), static_cast<int>(p->gun));
+}
+
+}  // namespace
+
 bool gercekGun(long yil, long ay, long gun) {
   if (ay < 1 || ay > 12 || gun < 1) return false;
   const lib::text::CivilDate d = lib::text::civil_from_days(lib::text::days_from_civil(yil, ay, gun));
   return d.year == yil && d.month == ay && d.day == gun;
 }
 
-// d.m.yyyy ('.', '/' or '-') or yyyy-m-d at the start of the text.
-std::optional<double> metinTarihi(std::string_view s) {
+std::optional<TarihParcalari> tarihParcalari(std::string_view s) {
   std::size_t i = 0;
   const auto ayrac = [&](bool yalnizTire) {
     if (i < s.size() && (s[i] == '-' || (!yalnizTire && (s[i] == '.' || s[i] == '/')))) return ++i, true;
@@ -36,11 +44,10 @@ std::optional<double> metinTarihi(std::string_view s) {
   };
   if (const auto gun = rakamlar(s, i, 1, 2); gun && ayrac(false)) {
     const auto ay = rakamlar(s, i, 1, 2);
-    if (ay && ayrac(false)) {
-      if (const auto yil = rakamlar(s, i, 4, 4); yil && gercekGun(*yil, *ay, *gun)) {
-        return gunSeri(*yil, static_cast<int>(*ay), static_cast<int>(*gun));
-      }
-    }
+    if (!ay || !ayrac(false)) return std::nullopt;
+    const auto yil = rakamlar(s, i, 4, 4);
+    if (!yil) return std::nullopt;
+    return TarihParcalari{*gun, *ay, *yil};
   }
   i = 0;
   const auto yil = rakamlar(s, i, 4, 4);
@@ -48,11 +55,9 @@ std::optional<double> metinTarihi(std::string_view s) {
   const auto ay = rakamlar(s, i, 1, 2);
   if (!ay || !ayrac(true)) return std::nullopt;
   const auto gun = rakamlar(s, i, 1, 2);
-  if (!gun || !gercekGun(*yil, *ay, *gun)) return std::nullopt;
-  return gunSeri(*yil, static_cast<int>(*ay), static_cast<int>(*gun));
+  if (!gun) return std::nullopt;
+  return TarihParcalari{*gun, *ay, *yil};
 }
-
-}  // namespace
 
 std::optional<double> kuralSayisi(const Deger& deger) {
   if (deger.sayi_mi()) return std::isfinite(deger.sayi()) ? std::optional<double>(deger.sayi()) : std::nullopt;

@@ -21,6 +21,8 @@ std::uint32_t sayiOku(std::string_view s) {
   return sonuc.ec == std::errc() ? n : 0;
 }
 
+}  // namespace
+
 // Column (0-based) of a reference such as "AB12"; the letters only.
 std::uint32_t adresSutunu(std::string_view adres) {
   std::size_t n = 0;
@@ -28,8 +30,6 @@ std::uint32_t adresSutunu(std::string_view adres) {
   const auto sutun = lib::text::column_index(adres.substr(0, n));
   return sutun ? static_cast<std::uint32_t>(*sutun) : 0;
 }
-
-}  // namespace
 
 SayfaXml::SayfaXml(std::string_view xml) : belge_(lib::xml::parse(xml)) {
   veri_ = xo::cocuk(kok(), "sheetData");

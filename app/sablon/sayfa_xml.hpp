@@ -45,6 +45,8 @@ class SayfaXml {
 };
 
 // The cells of a row. A cell's column is read from its reference.
+// The column (0-based) of a cell reference such as "AB12"; 0 without letters.
+std::uint32_t adresSutunu(std::string_view adres);
 std::uint32_t hucreSutunu(const pugi::xml_node& hucre);
 pugi::xml_node hucreBul(const pugi::xml_node& satir, std::uint32_t sutun);
 // The cell at (r, sutun), created with only its reference before the first

@@ -4,12 +4,15 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/shell/baglama.hpp"
 #include "app/shell/calisma_oturumu.hpp"
+#include "app/sablon/kitap/kimlik_json.hpp"
 #include "app/workspace/arsiv/arsiv_islemi.hpp"
+#include "app/workspace/indirme/bozmadan.hpp"
 #include "app/workspace/indirme/etiket_indir.hpp"
 #include "app/workspace/indirme/kimlik_kitabi.hpp"
 #include "app/workspace/indirme/kitap_etiket.hpp"
@@ -78,6 +81,62 @@ val etikettenDoldur(CalismaOturumu& s, const val& ortam) {
   });
 }
 
+// The identity book the open form would write and that is not written
+// ahead: its inputs for the worker, or null. `yer` is where it would be
+// written: "kitap" (the book button), "etiket" (the label button, which a
+// book without boxes takes over) or "indirme" (the workbook chain, which
+// merges several senders unless the template is written as it stands).
+val kimlikIsi(CalismaOturumu& s, const val& yer) {
+  return korumali([&] {
+    const drv::Yazi& yazi = acikYazi(s);
+    const std::string y = metinOf(yer).value_or("");
+    if (y == "indirme" && drv::cokGonderen(yazi) && !drv::bozmadanAcik(s.calisma())) return val::null();
+    if (y == "etiket" && drv::sablondaEtiketVar(s.calisma(), yazi)) return val::null();
+    const std::optional<drv::KimlikIsi> is = drv::kimlikIsi(yazi, s.hamDosyalar());
+    if (!is) return val::null();
+    val o = val::object();
+    o.set("anahtar", is->anahtar);
+    o.set("sablon", baytlar(is->sablon));
+    val dosyalar = val::array(), icerikler = val::array();
+    for (const drv::KitapCevabi& c : is->cevaplar) {
+      dosyalar.call<void>("push", val(c.dosya));
+      icerikler.call<void>("push", baytlar(*c.bayt));
+    }
+    o.set("dosyalar", dosyalar);
+    o.set("baytlar", icerikler);
+    return o;
+  });
+}
+
+// Writes an identity book from its inputs alone: run by the core instance
+// of the page's worker.
+val kimlikKitabiUret(const val& sablon, const val& dosyalar, const val& baytlar_) {
+  return korumali([&] {
+    const std::vector<std::uint8_t> sablonBayt = baytlarOf(sablon);
+    const std::size_t n = dosyalar["length"].as<std::size_t>();
+    std::vector<std::vector<std::uint8_t>> tutulan;
+    std::vector<drv::KimlikCevabi> cevaplar;
+    tutulan.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) tutulan.push_back(baytlarOf(baytlar_[i]));
+    for (std::size_t i = 0; i < n; ++i) cevaplar.push_back({dosyalar[i].as<std::string>(), tutulan[i]});
+    drv::KimlikKitabiSonucu sonuc = drv::sabitKimlikUret(sablonBayt, cevaplar);
+    val o = val::object();
+    o.set("sonuc", drv::kimlikSonucuJson(sonuc));
+    o.set("bytes", baytlar(sonuc.out));
+    return o;
+  });
+}
+
+// The worker's book, kept for the fill or download that follows.
+val hazirKitapKoy(CalismaOturumu& s, const val& anahtar, const val& sonuc, const val& bytes) {
+  return korumali([&] {
+    auto kitap = std::make_shared<drv::KimlikKitabiSonucu>(drv::kimlikSonucuOku(metinOf(sonuc).value_or("")));
+    kitap->out = baytlarOf(bytes);
+    s.hamDosyalar().hazirKitapKoy(metinOf(anahtar).value_or(""), std::move(kitap));
+    return val::undefined();
+  });
+}
+
 val etiketRolleri(CalismaOturumu& s) {
   return korumali([&] { return diziOf(drv::etiketRolleri(s.calisma())); });
 }
@@ -98,6 +157,9 @@ val etiketRolSil(CalismaOturumu& s, const val& sira) {
 EMSCRIPTEN_BINDINGS(sablon) {
   emscripten::function("etikettenDoldur", &etikettenDoldur);
   emscripten::function("kitapDoldur", &kitapDoldur);
+  emscripten::function("kimlikIsi", &kimlikIsi);
+  emscripten::function("kimlikKitabiUret", &kimlikKitabiUret);
+  emscripten::function("hazirKitapKoy", &hazirKitapKoy);
   emscripten::function("etiketRolleri", &etiketRolleri);
   emscripten::function("etiketRolEkle", &etiketRolEkle);
   emscripten::function("etiketRolSil", &etiketRolSil);

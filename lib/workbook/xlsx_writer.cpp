@@ -3,6 +3,7 @@
 #include "lib/workbook/xlsx_writer.hpp"
 
 #include "lib/error.hpp"
+#include "lib/text/a1.hpp"
 #include "lib/workbook/sheet_name.hpp"
 #include "lib/workbook/xlsx_writer_sheet.hpp"
 #include "lib/workbook/xlsx_writer_text.hpp"
@@ -104,6 +105,29 @@ std::string app_properties_xml(const DocumentProperties& properties) {
   return out;
 }
 
+// Excel keeps each sheet's filter range under a hidden name of that sheet;
+// LibreOffice shows the filter buttons only when the name is there.
+void append_filter_names(std::string& out, const std::vector<OutputSheet>& sheets,
+                         const std::vector<std::string>& names) {
+  bool open = false;
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    if (!sheets[i].auto_filter) continue;
+    const Range& r = *sheets[i].auto_filter;
+    std::string ref = "'";
+    for (const char c : names[i]) ref += c == '\'' ? std::string("''") : std::string(1, c);
+    ref += "'!$" + text::column_name(static_cast<int>(r.first_column)) + "$" + std::to_string(r.first_row + 1) +
+           ":$" + text::column_name(static_cast<int>(r.last_column)) + "$" + std::to_string(r.last_row + 1);
+    if (!open) out += "<definedNames>";
+    open = true;
+    out += "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"";
+    append_uint(out, i);
+    out += "\" hidden=\"1\">";
+    out += xml::escape_text(ref);
+    out += "</definedName>";
+  }
+  if (open) out += "</definedNames>";
+}
+
 std::string workbook_xml(const std::vector<OutputSheet>& sheets,
                          const std::vector<std::string>& names, std::size_t active) {
   std::string out;
@@ -125,7 +149,9 @@ std::string workbook_xml(const std::vector<OutputSheet>& sheets,
     append_uint(out, i + 1);
     out += "\"/>";
   }
-  out += "</sheets></workbook>";
+  out += "</sheets>";
+  append_filter_names(out, sheets, names);
+  out += "</workbook>";
   return out;
 }
 

@@ -191,6 +191,8 @@ struct OutputSheet {
   Visibility visibility = Visibility::visible;
   std::vector<std::vector<OutputCell>> rows;
   std::vector<Range> merges;  // single-cell and overlapping ranges are dropped
+  // Filter buttons over this range (its first row the header); none: none.
+  std::optional<Range> auto_filter;
   // Per column, the width in the format's own unit (characters of the
   // default font's digit width, padding included; what the readers return);
   // null: the default width.

@@ -259,6 +259,11 @@ void sheet_xml(zip::TextEntry& part, const OutputSheet& sheet, const SheetScan& 
     part.spill();
   }
   out += "</sheetData>";
+  if (sheet.auto_filter) {
+    out += "<autoFilter ref=\"";
+    out += range_text(*sheet.auto_filter);
+    out += "\"/>";
+  }
 
   const std::vector<Range> merges = usable_merges(sheet.merges);
   if (!merges.empty()) {

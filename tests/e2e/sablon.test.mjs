@@ -73,6 +73,34 @@ test("a five-sheet book is filled from an answer with the same sheets", async ()
   await kapat(page);
 });
 
+test("an identity book is written in the core's worker and handed out by the book button", async () => {
+  const page = await yeniSayfa(ortam);
+  const cekirdekIscileri = [];
+  page.on("worker", async (w) => {
+    if ((await w.evaluate(() => typeof createLorvekCore).catch(() => "")) === "function") cekirdekIscileri.push(w);
+  });
+  await formOlustur(page, "Okul bilgileri");
+  await page.setInputFiles("#sablonSec", dosya("kimlik/kimlik_sablon.xlsx"));
+  await page.waitForFunction(() => document.getElementById("msg").textContent.includes("kimlik_sablon.xlsx"), null, { timeout: 60000 });
+  await page.setInputFiles("#dosyaSec", [dosya("kimlik/cevap_ataturk.xlsx"), dosya("kimlik/cevap_gazi.xlsx")]);
+  await page.waitForFunction(() => /Toplu yükleme özeti|form kitabı/.test(document.getElementById("msg").textContent), null, { timeout: 60000 });
+
+  await bolumAc(page, "bol3");
+  const [indirme] = await Promise.all([page.waitForEvent("download"), page.click("#kitapDoldur")]);
+  assert.equal(indirme.suggestedFilename(), "Kitap_Okul_bilgileri.xlsx");
+  assert.match(await mesajBekle(page, "Kitap doldur: "), /^Kitap doldur: şablonun 3 sayfasından 2 tanesi dolduruldu .* 1 çakışma var/);
+  assert.equal(cekirdekIscileri.length, 1);
+  const bytes = [...readFileSync(await indirme.path())];
+  const okunan = await page.evaluate((b) => window.DRV.kaynakOku(new Uint8Array(b), "k.xlsx"), bytes);
+  const adlar = okunan.sayfalar.map((s) => s.ad);
+  assert.ok(adlar.includes("Çakışmalar") && adlar.includes("Eksikler"), adlar.join(", "));
+
+  // The same inputs again: the book written ahead is handed out without another job.
+  const [ikinci] = await Promise.all([page.waitForEvent("download"), page.click("#kitapDoldur")]);
+  assert.deepEqual([...readFileSync(await ikinci.path())], bytes);
+  await kapat(page);
+});
+
 test("a list whose columns are not recognised is asked about once, then filled", async () => {
   const page = await yeniSayfa(ortam);
   await formOlustur(page, "Şef listesi");

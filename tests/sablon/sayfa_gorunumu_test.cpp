@@ -54,6 +54,35 @@ TEST(SayfaGorunumu, ValuesFormulasRangesAndMergesAsASpreadsheetShowsThem) {
   EXPECT_EQ(kitapSayfaAdlari(sablon_yardim::paket(s)), (std::vector<std::string>{"Liste", "Boş"}));
 }
 
+TEST(SayfaGorunumu, CellsAndRowsWithoutAddressesFollowTheirNeighbours) {
+  sablon_yardim::Sablon s;
+  s.sayfalar = {
+      {"Kısa",
+       "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr><cols><col min=\"1\" max=\"2\" width=\"9\"/></cols>"
+       "<sheetData><row><c t=\"inlineStr\"><is><r><t>Ad</t></r><r><t xml:space=\"preserve\"> &amp; Soyad</t></r>"
+       "</is></c><c><v>7</v></c><c r=\"E1\"/></row><row><c><v>1.5E3</v></c></row></sheetData>"
+       "<extLst><ext uri=\"x\"><c r=\"Z9\"><v>9</v></c></ext></extLst>"},
+      {"Bozuk", "<dimension ref=\"A1\"/>"}};
+  const std::vector<std::uint8_t> paket = sablon_yardim::paket(s);
+  s.sayfalar.pop_back();
+  const std::vector<SayfaGorunumu> k = kitapGorunumu(sablon_yardim::paket(s));
+  const SayfaGorunumu& g = k.at(0);
+  EXPECT_EQ(g.hucre(0, 0)->metin, "Ad & Soyad");
+  EXPECT_EQ(g.hucre(0, 1)->sayi, 7);
+  EXPECT_EQ(g.hucre(1, 0)->sayi, 1500);
+  ASSERT_TRUE(g.kullanilan);
+  EXPECT_EQ(g.kullanilan->c2, 4u);
+  // Cells outside the sheet data are not the sheet's.
+  EXPECT_EQ(g.hucre(8, 25), nullptr);
+  // A sheet without a data part is refused with the template reader's text.
+  try {
+    kitapGorunumu(paket);
+    FAIL();
+  } catch (const lib::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("sheetData"), std::string::npos);
+  }
+}
+
 TEST(SayfaGorunumu, BytesThatAreNoWorkbookFailWithAMessage) {
   const std::vector<std::uint8_t> bozuk{'P', 'K', 3, 4, 0, 0};
   EXPECT_THROW(kitapGorunumu(bozuk), lib::Error);

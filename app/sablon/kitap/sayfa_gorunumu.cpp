@@ -1,14 +1,15 @@
 #include "app/sablon/kitap/sayfa_gorunumu.hpp"
 
 #include <algorithm>
+#include <charconv>
 
 #include "app/sablon/kitap.hpp"
 #include "app/sablon/paket.hpp"
 #include "app/sablon/sayfa_xml.hpp"
-#include "app/sablon/xml_ogeleri.hpp"
 #include "lib/error.hpp"
 #include "lib/text/a1.hpp"
 #include "lib/text/decimal.hpp"
+#include "lib/xml/scanner.hpp"
 
 namespace drv {
 
@@ -27,57 +28,126 @@ std::optional<HucreAraligi> aralikOku(std::string_view ref) {
                       static_cast<std::uint32_t>(a->last.row), static_cast<std::uint32_t>(a->last.column)};
 }
 
-GorunumHucresi hucreOku(const pugi::xml_node& h, const std::vector<std::string>& paylasilan) {
+// A cell element's parts as the scanner meets them.
+struct HucreParcalari {
+  std::string t;      // the type attribute
+  bool formul = false;
+  bool v = false;     // a value element was there
+  std::string deger;  // its text
+  std::string metin;  // the inline text's runs
+};
+
+GorunumHucresi hucreOku(const HucreParcalari& p, const std::vector<std::string>& paylasilan) {
   GorunumHucresi g;
-  g.formul = formulVar(h);
-  const std::string_view t = h.attribute("t").value();
-  if (t == "e") return g;
-  if (t == "s" || t == "str" || t == "inlineStr") {
+  g.formul = p.formul;
+  if (p.t == "e") return g;
+  if (p.t == "s" || p.t == "str" || p.t == "inlineStr") {
+    if (p.t == "s") {
+      std::size_t i = paylasilan.size();
+      if (p.v) std::from_chars(p.deger.data(), p.deger.data() + p.deger.size(), i);
+      if (i < paylasilan.size()) g.metin = paylasilan[i];
+    } else {
+      g.metin = p.t == "str" ? p.deger : p.metin;
+    }
     // An empty text (a formula giving "") is an empty cell to a reader.
-    g.metin = hucreMetni(h, paylasilan);
     if (!g.metin.empty()) g.tur = GorunumHucresi::Tur::metin;
     return g;
   }
-  const pugi::xml_node v = xo::cocuk(h, "v");
-  if (!v) return g;
-  const std::optional<double> d = lib::text::parse_decimal(v.text().get());
+  if (!p.v) return g;
+  const std::optional<double> d = lib::text::parse_decimal(p.deger);
   if (!d) return g;
-  g.tur = t == "b" ? GorunumHucresi::Tur::mantik : GorunumHucresi::Tur::sayi;
+  g.tur = p.t == "b" ? GorunumHucresi::Tur::mantik : GorunumHucresi::Tur::sayi;
   g.sayi = *d;
   return g;
 }
 
+void hucreKoy(SayfaGorunumu& s, std::uint32_t r, std::uint32_t c, GorunumHucresi h) {
+  if (s.satirlar.size() <= r) s.satirlar.resize(r + 1);
+  auto& hucreler = s.satirlar[r];
+  if (hucreler.size() <= c) hucreler.resize(c + 1);
+  hucreler[c] = std::move(h);
+  if (!s.kullanilan) {
+    s.kullanilan = HucreAraligi{r, c, r, c};
+    return;
+  }
+  s.kullanilan->r1 = std::min(s.kullanilan->r1, r);
+  s.kullanilan->c1 = std::min(s.kullanilan->c1, c);
+  s.kullanilan->r2 = std::max(s.kullanilan->r2, r);
+  s.kullanilan->c2 = std::max(s.kullanilan->c2, c);
+}
+
+// Read in one forward pass: answers are whole books of thousands of rows,
+// and a tree of every sheet would cost most of a book fill's time.
 SayfaGorunumu sayfaOku(const std::string& ad, const std::string& xml, const std::vector<std::string>& paylasilan,
                        std::size_t& hucreSayisi) {
   SayfaGorunumu s;
   s.ad = ad;
   if (xml.empty()) return s;
-  const SayfaXml sayfa(xml);
-  for (const auto& [no, satir] : sayfa.satirlar()) {
-    if (no == 0) continue;
-    const std::uint32_t r = no - 1;
-    for (pugi::xml_node h = xo::cocuk(satir, "c"); h; h = xo::sonraki(h, "c")) {
-      const std::uint32_t c = hucreSutunu(h);
+  using lib::xml::Scanner;
+  Scanner x(xml);
+  bool veriVar = false;
+  std::uint32_t satir = 0, sutun = 0;  // row 1-based, as written; column of the last cell
+  bool satirIlk = true;
+  std::size_t hucreDerinligi = 0;  // the open cell's depth, 0 outside a cell
+  std::size_t metinDerinligi = 0;  // the open v or inline t element's depth
+  bool vAcik = false;
+  HucreParcalari p;
+  std::string deger;
+  for (Scanner::Event e = x.next(); e != Scanner::Event::done; e = x.next()) {
+    if (e == Scanner::Event::text) {
+      if (metinDerinligi != 0 && x.depth() == metinDerinligi) x.append_text(vAcik ? p.deger : p.metin);
+      continue;
+    }
+    const std::string_view n = x.local_name();
+    if (e == Scanner::Event::end) {
+      // An end event reports the depth without the element it closes.
+      const std::size_t kapanan = x.depth() + 1;
+      if (kapanan == metinDerinligi) metinDerinligi = 0;
+      if (kapanan == hucreDerinligi) {
+        hucreDerinligi = 0;
+        if (satir > 0) hucreKoy(s, satir - 1, sutun, hucreOku(p, paylasilan));
+      }
+      continue;
+    }
+    const std::size_t d = x.depth();
+    if (hucreDerinligi != 0) {
+      if (n == "f" && d == hucreDerinligi + 1) {
+        p.formul = true;
+      } else if (n == "v" && d == hucreDerinligi + 1) {
+        p.v = true;
+        vAcik = true;
+        metinDerinligi = d;
+      } else if (n == "t" && d > hucreDerinligi + 1) {
+        vAcik = false;
+        metinDerinligi = d;
+      }
+      continue;
+    }
+    if (d == 2 && n == "sheetData") {
+      veriVar = true;
+    } else if (d == 3 && n == "row" && veriVar) {
+      std::uint32_t no = 0;
+      if (const auto r = x.attribute("r")) std::from_chars(r->data(), r->data() + r->size(), no);
+      satir = no == 0 ? satir + 1 : no;
+      satirIlk = true;
+    } else if (d == 4 && n == "c" && satir > 0) {
+      const auto r = x.attribute("r");
+      sutun = r && !r->empty() ? adresSutunu(*r) : (satirIlk ? 0 : sutun + 1);
+      satirIlk = false;
       if (++hucreSayisi > HUCRE_SINIRI) {
         throw lib::Error("Çalışma kitabı çok büyük: en çok " + std::to_string(HUCRE_SINIRI) + " hücre okunuyor.");
       }
-      if (s.satirlar.size() <= r) s.satirlar.resize(r + 1);
-      auto& hucreler = s.satirlar[r];
-      if (hucreler.size() <= c) hucreler.resize(c + 1);
-      hucreler[c] = hucreOku(h, paylasilan);
-      if (!s.kullanilan) {
-        s.kullanilan = HucreAraligi{r, c, r, c};
-      } else {
-        s.kullanilan->r1 = std::min(s.kullanilan->r1, r);
-        s.kullanilan->c1 = std::min(s.kullanilan->c1, c);
-        s.kullanilan->r2 = std::max(s.kullanilan->r2, r);
-        s.kullanilan->c2 = std::max(s.kullanilan->c2, c);
-      }
+      p = HucreParcalari{};
+      x.attribute_text("t", p.t);
+      hucreDerinligi = d;
+      if (x.self_closing()) continue;  // its end event places it
+    } else if (n == "mergeCell") {
+      if (const std::optional<HucreAraligi> a = aralikOku(x.attribute_text("ref", deger))) s.birlesik.push_back(*a);
+    } else if (d == 2 && n != "mergeCells") {
+      x.skip_element();  // columns, views, print setup, extensions
     }
   }
-  xo::kendisiVeAlti(xo::cocuk(sayfa.kok(), "mergeCells"), "mergeCell", [&](pugi::xml_node m) {
-    if (const std::optional<HucreAraligi> a = aralikOku(m.attribute("ref").value())) s.birlesik.push_back(*a);
-  });
+  if (!veriVar) throw lib::Error("Şablon sayfası okunamadı: sayfada veri bölümü (sheetData) yok.");
   s.gizlileriDizinle();
   return s;
 }

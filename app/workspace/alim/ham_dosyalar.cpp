@@ -18,4 +18,13 @@ std::shared_ptr<const std::vector<std::uint8_t>> HamDosyalar::bul(std::string_vi
   return d == dosyalar_.end() ? nullptr : d->second;
 }
 
+void HamDosyalar::hazirKitapKoy(std::string anahtar, std::shared_ptr<const KimlikKitabiSonucu> kitap) {
+  hazirAnahtar_ = std::move(anahtar);
+  hazirKitap_ = std::move(kitap);
+}
+
+std::shared_ptr<const KimlikKitabiSonucu> HamDosyalar::hazirKitap(std::string_view anahtar) const {
+  return hazirKitap_ && anahtar == hazirAnahtar_ ? hazirKitap_ : nullptr;
+}
+
 }  // namespace drv

@@ -8,6 +8,7 @@
 #include "app/workspace/indirme/kitap_cevaplari.hpp"
 #include "lib/error.hpp"
 #include "lib/text/base64.hpp"
+#include "lib/text/sha256.hpp"
 
 namespace drv {
 
@@ -19,6 +20,14 @@ std::vector<KimlikCevabi> cevaplar(const std::vector<KitapCevabi>& tutulan) {
   out.reserve(tutulan.size());
   for (const KitapCevabi& c : tutulan) out.push_back({c.dosya, lib::Bytes(*c.bayt)});
   return out;
+}
+
+// The inputs' key: the template's stored text and each answer's name and
+// content fingerprint, in order.
+std::string anahtar(const std::string& tplHam, const std::vector<KitapCevabi>& tutulan) {
+  std::string girdi = tplHam;
+  for (const KitapCevabi& c : tutulan) girdi.append("\n").append(c.dosya).append("\t").append(c.h);
+  return lib::text::sha256_hex(girdi);
 }
 
 bool xlsxSablon(const Yazi& yazi) {
@@ -42,9 +51,21 @@ bool sabitKimlikUygun(const Yazi& yazi, const HamDosyalar& ham) {
 KimlikKitabiSonucu sabitKimlikKitabi(const Yazi& yazi, const HamDosyalar& ham) {
   const std::string& tplHam = metinAlani(yazi.alanlar, "tplHam");
   if (tplHam.empty()) throw lib::Error("çıktı yok");
-  const std::vector<std::uint8_t> sablon = lib::text::base64_decode(tplHam);
   const std::vector<KitapCevabi> tutulan = kullanilirCevaplar(yazi, ham);
+  if (const auto hazir = ham.hazirKitap(anahtar(tplHam, tutulan))) return *hazir;
+  const std::vector<std::uint8_t> sablon = lib::text::base64_decode(tplHam);
   return sabitKimlikUret(sablon, cevaplar(tutulan));
+}
+
+std::optional<KimlikIsi> kimlikIsi(const Yazi& yazi, const HamDosyalar& ham) {
+  if (!sabitKimlikUygun(yazi, ham)) return std::nullopt;
+  const std::string& tplHam = metinAlani(yazi.alanlar, "tplHam");
+  KimlikIsi is;
+  is.cevaplar = kullanilirCevaplar(yazi, ham);
+  is.anahtar = anahtar(tplHam, is.cevaplar);
+  if (ham.hazirKitap(is.anahtar)) return std::nullopt;
+  is.sablon = lib::text::base64_decode(tplHam);
+  return is;
 }
 
 std::string kimlikKitabiMesaji(const KimlikKitabiSonucu& s) {

@@ -2,13 +2,17 @@
 
 // The identity book of the open form: its raw workbook template filled, row
 // by row by identity, from the answers whose bytes the session holds.
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/cikti/dosya_adi.hpp"
 #include "app/metin/ortam.hpp"
 #include "app/sablon/kitap/kimlik_uret.hpp"
 #include "app/workspace/alim/ham_dosyalar.hpp"
 #include "app/workspace/arsiv/arsiv.hpp"
+#include "app/workspace/indirme/kitap_cevaplari.hpp"
 #include "app/workspace/kayit/calisma.hpp"
 
 namespace drv {
@@ -17,9 +21,19 @@ namespace drv {
 // identity book. Any failure answers no.
 bool sabitKimlikUygun(const Yazi& yazi, const HamDosyalar& ham);
 
-// The book of the form. Fails (lib::Error) without a raw template ("çıktı
-// yok") or as the writer fails.
+// The book of the form (the one written ahead when its key matches). Fails
+// (lib::Error) without a raw template ("çıktı yok") or as the writer fails.
 KimlikKitabiSonucu sabitKimlikKitabi(const Yazi& yazi, const HamDosyalar& ham);
+
+// An identity book the form would write and that is not written ahead yet:
+// the key of its inputs and the inputs, for writing it off the page's
+// thread (`sabitKimlikUret`) and handing it back with `hazirKitapKoy`.
+struct KimlikIsi {
+  std::string anahtar;
+  std::vector<std::uint8_t> sablon;
+  std::vector<KitapCevabi> cevaplar;
+};
+std::optional<KimlikIsi> kimlikIsi(const Yazi& yazi, const HamDosyalar& ham);
 
 struct KimlikKitabiIndirmesi {
   IndirilecekDosya dosya;  // "Kitap_" + the form's name + ".xlsx"

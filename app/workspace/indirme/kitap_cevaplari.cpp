@@ -22,7 +22,7 @@ std::vector<KitapCevabi> kullanilirCevaplar(const Yazi& yazi, const HamDosyalar&
   std::vector<KitapCevabi> out;
   const std::string& yaziId = metinAlani(yazi.alanlar, "id");
   xlsxCevaplar(yazi, [&](const std::string& dosya, const std::string& h) {
-    if (auto bayt = ham.bul(yaziId, h)) out.push_back({dosya, std::move(bayt)});
+    if (auto bayt = ham.bul(yaziId, h)) out.push_back({dosya, h, std::move(bayt)});
   });
   return out;
 }

@@ -13,6 +13,7 @@ namespace drv {
 // An answer the book writers can open: its file name and its own bytes.
 struct KitapCevabi {
   std::string dosya;
+  std::string h;  // the content fingerprint
   std::shared_ptr<const std::vector<std::uint8_t>> bayt;
 };
 

@@ -323,6 +323,32 @@ TEST(XlsxWriter, UnknownCustomFormatIdIsGeneralAndHiddenActiveSheetIsShown) {
   EXPECT_FALSE(p.archive.find("docProps/core.xml"));  // no properties given
 }
 
+TEST(XlsxWriter, AutoFilterSitsBetweenTheDataAndTheMerges) {
+  OutputWorkbook book;
+  book.sheets.resize(2);
+  OutputSheet& s = book.sheets[0];
+  s.name = "Ali'nin listesi";
+  s.rows = {{OutputCell::of_text("Okul"), OutputCell::of_text("Sorun")},
+            {OutputCell::of_text("A"), OutputCell::of_text("x")}};
+  s.merges = {{3, 0, 3, 1}};
+  s.auto_filter = Range{0, 0, 1, 7};
+  Package p(write_xlsx(book));
+  const auto root = p.xml("xl/worksheets/sheet1.xml").child("worksheet");
+  EXPECT_STREQ(root.child("autoFilter").attribute("ref").value(), "A1:H2");
+  // The schema's order: sheetData, autoFilter, mergeCells.
+  EXPECT_STREQ(root.child("autoFilter").previous_sibling().name(), "sheetData");
+  EXPECT_STREQ(root.child("autoFilter").next_sibling().name(), "mergeCells");
+  EXPECT_FALSE(p.xml("xl/worksheets/sheet2.xml").child("worksheet").child("autoFilter"));
+  // The hidden name Excel keeps the range under, and LibreOffice needs.
+  const auto names = p.xml("xl/workbook.xml").child("workbook").child("definedNames");
+  ASSERT_EQ(std::distance(names.children().begin(), names.children().end()), 1);
+  const auto name = names.child("definedName");
+  EXPECT_STREQ(name.attribute("name").value(), "_xlnm._FilterDatabase");
+  EXPECT_STREQ(name.attribute("localSheetId").value(), "0");
+  EXPECT_STREQ(name.attribute("hidden").value(), "1");
+  EXPECT_STREQ(name.child_value(), "'Ali''nin listesi'!$A$1:$H$2");
+}
+
 TEST(XlsxWriter, RoundTripThroughTheReader) {
   const OutputWorkbook book = sample_workbook();
   const std::vector<std::uint8_t> bytes = write_xlsx(book);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/sablon/kitap/kimlik_json.hpp"
 #include "app/sablon/kitap/sayfa_gorunumu.hpp"
 #include "app/workspace/arsiv/arsiv.hpp"
 #include "lib/error.hpp"
@@ -107,6 +108,45 @@ TEST(KimlikKitabiIndir, OtherTemplatesDoNotApplyAndNoTemplateGivesNoOutput) {
     EXPECT_STREQ(e.what(), "Kitap doldur hata: çıktı yok");
   }
   EXPECT_EQ(arsivListesi(bos.calisma, "islem").size(), 0u);
+}
+
+}  // namespace
+}  // namespace drv
+
+namespace drv {
+namespace {
+
+// A book written ahead from the job's inputs alone (as the page's worker
+// does) is the one the download hands out, and only while its inputs hold.
+TEST(KimlikKitabiIndir, ABookWrittenAheadFromTheJobIsDeliveredWhileItsInputsHold) {
+  KitapFormu f("kimlik_sablon.xlsx", oku("kimlik_sablon.xlsx"));
+  const auto ataturk = oku("cevap_ataturk.xlsx"), gazi = oku("cevap_gazi.xlsx"), yeni = oku("cevap_yeni_okul.xlsx");
+  f.cevap("cevap_ataturk.xlsx", "OK", &ataturk);
+  f.cevap("cevap_gazi.xlsx", "OK", &gazi);
+  const Yazi& y = f.calisma.yazilar[0];
+  const KimlikKitabiSonucu dogrudan = sabitKimlikKitabi(y, f.ham);
+
+  const std::optional<KimlikIsi> is = kimlikIsi(y, f.ham);
+  ASSERT_TRUE(is);
+  ASSERT_EQ(is->cevaplar.size(), 2u);
+  std::vector<KimlikCevabi> girdiler;
+  for (const KitapCevabi& c : is->cevaplar) girdiler.push_back({c.dosya, *c.bayt});
+  const KimlikKitabiSonucu yazilan = sabitKimlikUret(is->sablon, girdiler);
+  // Across the boundary the result travels as JSON beside its bytes.
+  auto kitap = std::make_shared<KimlikKitabiSonucu>(kimlikSonucuOku(kimlikSonucuJson(yazilan)));
+  EXPECT_EQ(kimlikSonucuJson(*kitap), kimlikSonucuJson(dogrudan));
+  ASSERT_EQ(kitap->cakis.size(), 1u);
+  EXPECT_EQ(kitap->cakis[0].digerv.sayi, dogrudan.cakis[0].digerv.sayi);
+  kitap->out = {'h', 'a', 'z', 'i', 'r'};
+  f.ham.hazirKitapKoy(is->anahtar, kitap);
+
+  EXPECT_FALSE(kimlikIsi(y, f.ham));
+  EXPECT_EQ(kimlikKitabiIndirmesi(y, f.ham).dosya.bytes, kitap->out);
+  // Another answer changes the inputs: the book is written anew.
+  f.cevap("cevap_yeni_okul.xlsx", "OK", &yeni);
+  EXPECT_TRUE(kimlikIsi(f.calisma.yazilar[0], f.ham));
+  EXPECT_NE(kimlikKitabiIndirmesi(f.calisma.yazilar[0], f.ham).dosya.bytes, kitap->out);
+  EXPECT_THROW(kimlikSonucuOku("{\"topYaz\":1}"), lib::Error);
 }
 
 }  // namespace

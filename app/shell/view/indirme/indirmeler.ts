@@ -1,6 +1,7 @@
 // The open form's combined downloads: the workbook and the Word files.
 import { indirBlob } from "../ortak/indir";
 import { msg } from "../ortak/mesaj";
+import { kimlikKitabiHazirla } from "../sablon/kimlik_hazirla";
 import type { Uygulama } from "../uygulama";
 
 const XLSX = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
@@ -15,6 +16,7 @@ function bekle(ms: number): Promise<void> {
 }
 
 export async function birlesikExcelIndir(app: Uygulama): Promise<void> {
+  await kimlikKitabiHazirla(app, "indirme");
   const sonuc = app.oturum.birlesikExcel();
   if ("hata" in sonuc) {
     msg(sonuc.hata, "hata");

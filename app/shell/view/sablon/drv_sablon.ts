@@ -13,7 +13,26 @@ export interface Doldurma {
   sor?: { basliklar: string[]; dosya: string };
 }
 
+/** Where an identity book may be written ahead: a fill button or the workbook download. */
+export type KimlikYeri = "kitap" | "etiket" | "indirme";
+
+/** An identity book to write in the worker: the key of its inputs and the inputs. */
+export interface KimlikIsi {
+  anahtar: string;
+  sablon: Uint8Array;
+  dosyalar: string[];
+  baytlar: Uint8Array[];
+}
+
+/** A book the worker wrote: its result as JSON and the workbook's bytes. */
+export interface YazilmisKitap {
+  sonuc: string;
+  bytes: Uint8Array;
+}
+
 export interface SablonCekirdegi {
+  kimlikIsi(s: CalismaOturumuHam, yer: KimlikYeri): KimlikIsi | null | Hata;
+  hazirKitapKoy(s: CalismaOturumuHam, anahtar: string, sonuc: string, bytes: Uint8Array): undefined | Hata;
   etikettenDoldur(s: CalismaOturumuHam, ortam: Ortam): Doldurma | Hata;
   kitapDoldur(s: CalismaOturumuHam, ortam: Ortam): Doldurma | Hata;
   etiketRolleri(s: CalismaOturumuHam): string[] | Hata;
@@ -22,6 +41,10 @@ export interface SablonCekirdegi {
 }
 
 export interface SablonIslemleri {
+  /** The identity book the open form would write at `yer` and that is not written yet. */
+  kimlikIsi(yer: KimlikYeri): KimlikIsi | null;
+  /** Hands a book the worker wrote to the session. */
+  hazirKitapKoy(anahtar: string, kitap: YazilmisKitap): undefined | Hata;
   /** "Etiketten doldur (Excel)". */
   etikettenDoldur(): Doldurma | Hata;
   /** "Kitap doldur (tüm sayfalar)". */
@@ -35,6 +58,11 @@ export interface SablonIslemleri {
 
 export function sablonIslemleri(core: SablonCekirdegi, ham: CalismaOturumuHam, ortam: () => Ortam): SablonIslemleri {
   return Object.freeze({
+    kimlikIsi: (yer: KimlikYeri) => {
+      const r = core.kimlikIsi(ham, yer);
+      return r && !("hata" in r) ? r : null;
+    },
+    hazirKitapKoy: (anahtar: string, kitap: YazilmisKitap) => core.hazirKitapKoy(ham, anahtar, kitap.sonuc, kitap.bytes),
     etikettenDoldur: () => core.etikettenDoldur(ham, ortam()),
     kitapDoldur: () => core.kitapDoldur(ham, ortam()),
     etiketRolleri: () => {

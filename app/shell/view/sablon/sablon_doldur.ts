@@ -8,6 +8,7 @@ import { indirBlob } from "../ortak/indir";
 import { msg } from "../ortak/mesaj";
 import type { Uygulama } from "../uygulama";
 import type { Doldurma } from "./drv_sablon";
+import { kimlikKitabiHazirla } from "./kimlik_hazirla";
 
 const XLSX = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
 const UNVAN_PENCERESI = "unvanPenceresi";
@@ -31,10 +32,12 @@ export async function doldurmaSonucu(app: Uygulama, sonuc: Doldurma | { hata: st
 }
 
 export async function kitapDoldurAc(app: Uygulama): Promise<void> {
+  await kimlikKitabiHazirla(app, "kitap");
   await doldurmaSonucu(app, app.oturum.sablon.kitapDoldur(), () => void kitapDoldurAc(app));
 }
 
 export async function etikettenDoldurAc(app: Uygulama): Promise<void> {
+  await kimlikKitabiHazirla(app, "etiket");
   await doldurmaSonucu(app, app.oturum.sablon.etikettenDoldur(), () => void etikettenDoldurAc(app));
 }
 
