@@ -208,32 +208,45 @@ void dogrulamalar(const SayfaXml& xml, const FormulKitabi& kitap, std::size_t sa
   }
 }
 
-// A cell's formula; a shared formula's member spelled out from the cell
-// that defines its group.
-std::string formulMetni(const SayfaXml& xml, const pugi::xml_node& hucre, std::uint32_t r, std::string_view sayfaAdi) {
-  const pugi::xml_node f = xo::cocuk(hucre, "f");
-  if (*f.text().get() || std::string_view(f.attribute("t").value()) != "shared") return f.text().get();
-  const std::string_view si = f.attribute("si").value();
-  std::string out;
-  xo::herBiri(xml.veri(), "f", [&](const pugi::xml_node& ana) {
-    if (!out.empty() || !*ana.text().get() || std::string_view(ana.attribute("t").value()) != "shared" ||
-        si != ana.attribute("si").value()) {
-      return;
+// A sheet's formulas as the row-total test reads them: a shared formula's
+// member is spelled out from the cell that defines its group (the groups
+// are indexed once, on the first member met).
+class Formuller {
+ public:
+  Formuller(const SayfaXml& xml, std::string_view sayfaAdi) : xml_(xml), sayfaAdi_(sayfaAdi) {}
+
+  std::string metin(const pugi::xml_node& hucre, std::uint32_t r) {
+    const pugi::xml_node f = xo::cocuk(hucre, "f");
+    if (*f.text().get() || std::string_view(f.attribute("t").value()) != "shared") return f.text().get();
+    if (!analar_) {
+      analar_.emplace();
+      xo::herBiri(xml_.veri(), "f", [&](const pugi::xml_node& ana) {
+        if (*ana.text().get() && std::string_view(ana.attribute("t").value()) == "shared") {
+          analar_->emplace(ana.attribute("si").value(), ana);
+        }
+      });
     }
-    const pugi::xml_node c = ana.parent();
-    out = formulTasi(ana.text().get(), std::int64_t{r} - c.parent().attribute("r").as_uint(),
-                     std::int64_t{hucreSutunu(hucre)} - hucreSutunu(c), sayfaAdi);
-  });
-  return out;
-}
+    const auto ana = analar_->find(f.attribute("si").value());
+    if (ana == analar_->end()) return {};
+    const pugi::xml_node c = ana->second.parent();
+    return formulTasi(ana->second.text().get(), std::int64_t{r} - c.parent().attribute("r").as_uint(),
+                      std::int64_t{hucreSutunu(hucre)} - hucreSutunu(c), sayfaAdi_);
+  }
+
+ private:
+  const SayfaXml& xml_;
+  std::string_view sayfaAdi_;
+  std::optional<std::map<std::string, pugi::xml_node>> analar_;
+};
 
 void toplamFormulleri(const SayfaXml& xml, std::string_view sayfaAdi, const Yerlesim& y, ExcelKurallari& s) {
+  Formuller formuller(xml, sayfaAdi);
   for (const auto& [sayfaSutunu, izgara] : y.sutun) {
     for (std::uint32_t i = 0; i < FORMUL_SATIRI; ++i) {
       const std::uint32_t r = y.ilkVeriSatiri + i + 1;  // 1-based
       const pugi::xml_node hucre = hucreBul(xml.satir(r), sayfaSutunu);
       if (!hucre || !formulVar(hucre)) continue;
-      const auto kapsam = toplamFormulu(formulMetni(xml, hucre, r, sayfaAdi), r - 1);
+      const auto kapsam = toplamFormulu(formuller.metin(hucre, r), r - 1);
       std::vector<std::uint32_t> esit;
       if (kapsam && std::find(kapsam->begin(), kapsam->end(), sayfaSutunu) == kapsam->end()) {
         for (const std::uint32_t c : *kapsam) {

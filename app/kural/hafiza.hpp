@@ -1,8 +1,9 @@
 #pragma once
 
 // The rule memory: hand-written rules kept by column name under the
-// template's signature, so the same form in another period (or on another
-// machine, through the share package) brings its rules along.
+// template's signature (`imza` of app/kural/anlik_goruntu.hpp), so the same
+// form in another period (or on another machine, through the share package)
+// brings its rules along.
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -31,9 +32,6 @@ inline constexpr std::size_t HAFIZA_IMZA_SINIRI = 200;
 inline constexpr std::size_t HAFIZA_IMZA_UZUNLUGU = 8000;
 inline constexpr std::size_t HAFIZA_SUTUN_SINIRI = 300;
 inline constexpr std::size_t HAFIZA_AD_UZUNLUGU = 200;
-
-// The template's normalised column names, sorted, joined with "|".
-std::string imza(const Analiz& sablon);
 
 // Every rule without `ex` whose column exists, under the column's name,
 // `esit` as names (members without a column dropped).

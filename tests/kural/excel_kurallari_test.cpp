@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/kural/deger_oku.hpp"
+#include "app/sablon/paket.hpp"
 
 namespace drv {
 namespace {
@@ -39,6 +40,14 @@ struct Sablon {
   ExcelKurallari oku() const { return oku(bayt); }
 };
 
+// The template with its sheet part's text changed.
+std::vector<std::uint8_t> sayfaDegistir(const std::vector<std::uint8_t>& bayt, const auto& degistir) {
+  KitapPaketi paket{bayt};
+  const std::string parca = "xl/worksheets/sheet1.xml";
+  paket.yaz(parca, degistir(*paket.oku(parca)));
+  return paket.paketle();
+}
+
 TEST(ExcelKurallari, ValidationsOfEveryKindBecomeRulesOrNotes) {
   const Sablon s("dogrulamalar.xlsx");
   const ExcelKurallari e = s.oku();
@@ -65,6 +74,33 @@ TEST(ExcelKurallari, ValidationsOfEveryKindBecomeRulesOrNotes) {
   EXPECT_EQ(e.sayac.dv, 5u);
   EXPECT_EQ(e.sayac.atlanan, 3u);
   EXPECT_EQ(e.sayac.formul, 0u);
+}
+
+TEST(ExcelKurallari, AtMostSixNotesWithoutRepeatsWhileEverySkipCounts) {
+  const Sablon s("dogrulamalar.xlsx");
+  const auto bayt = sayfaDegistir(s.bayt, [](std::string xml) {
+    std::string dv = "<dataValidations>";
+    for (const char* tur : {"custom", "custom", "time", "a", "b", "c", "d", "e"}) {
+      dv += std::string("<dataValidation type=\"") + tur + "\" sqref=\"B4:B8\"><formula1>1</formula1></dataValidation>";
+    }
+    dv += "</dataValidations>";
+    const auto bas = xml.find("<dataValidations"), son = xml.find("</dataValidations>") + 18;
+    return xml.replace(bas, son - bas, dv);
+  });
+  const ExcelKurallari e = s.oku(bayt);
+  EXPECT_TRUE(e.kurallar.empty());
+  EXPECT_EQ(e.notlar, (std::vector<std::string>{"özel formül", "saat", "a doğrulaması desteklenmiyor",
+                                                "b doğrulaması desteklenmiyor", "c doğrulaması desteklenmiyor",
+                                                "d doğrulaması desteklenmiyor"}));
+  EXPECT_EQ(e.sayac.atlanan, 8u);
+  EXPECT_EQ(e.sayac.dv, 0u);
+}
+
+TEST(ExcelKurallari, AnUnreadableSheetGivesNoRules) {
+  const Sablon s("dogrulamalar.xlsx");
+  const ExcelKurallari e = s.oku(sayfaDegistir(s.bayt, [](std::string xml) { return xml.substr(0, xml.size() / 2); }));
+  EXPECT_TRUE(e.kurallar.empty());
+  EXPECT_TRUE(e.notlar.empty());
 }
 
 TEST(ExcelKurallari, ExtensionListValidationsReadLikePlainOnes) {
@@ -97,7 +133,11 @@ TEST(ExcelKurallari, RowTotalFormulas) {
   EXPECT_EQ(e.kurallar.at(s.sutun("Toplam 2")).esit, kizErkek);
   EXPECT_FALSE(e.kurallar.contains(s.sutun("Blok")));  // =SUM(C5:D6) spans two rows
   EXPECT_FALSE(e.kurallar.contains(s.sutun("Oran")));
-  EXPECT_EQ(e.sayac.formul, 2u);
+  // A shared formula: its defining cell, and a member spelled out one column on.
+  EXPECT_EQ(e.kurallar.at(s.sutun("Ara 1")).esit, kizErkek);
+  EXPECT_EQ(e.kurallar.at(s.sutun("Ara 2")).esit,
+            (std::vector<std::uint32_t>{s.sutun("Erkek"), s.sutun("Toplam")}));
+  EXPECT_EQ(e.sayac.formul, 4u);
   EXPECT_TRUE(e.notlar.empty());
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/kural/anlik_goruntu.hpp"
 #include "app/metin/norm.hpp"
 #include "lib/text/utf16.hpp"
 
@@ -20,8 +21,8 @@ Analiz sablon(std::vector<std::string> adlar) {
 lib::json::Tree json(std::string_view metin) { return lib::json::parse(metin); }
 
 TEST(KuralHafiza, SignatureIsSortedNormalisedNames) {
-  EXPECT_EQ(imza(sablon({"Okul Adı", "Kız", "Erkek"})), "erkek|kiz|okul adi");
-  EXPECT_EQ(imza(sablon({"ERKEK", "okul  adı", "KIZ"})), "erkek|kiz|okul adi");
+  EXPECT_EQ(imza(sablon({"Okul Adı", "Kız", "Erkek"}).cols), "erkek|kiz|okul adi");
+  EXPECT_EQ(imza(sablon({"ERKEK", "okul  adı", "KIZ"}).cols), "erkek|kiz|okul adi");
 }
 
 TEST(KuralHafiza, NextYearsFormGetsItsRulesBackByName) {
@@ -35,21 +36,21 @@ TEST(KuralHafiza, NextYearsFormGetsItsRulesBackByName) {
   kurallar[9].zorunlu = true;  // no such column
 
   KuralHafizasi hafiza;
-  hafiza[imza(buYil)] = adlaKaydet(kurallar, buYil);
+  hafiza[imza(buYil.cols)] = adlaKaydet(kurallar, buYil);
   // Stored and read back as the workspace does.
   hafiza = kuralHafizaOku(json(lib::json::stringify(kuralHafizaJson(hafiza))));
 
   // Next year: the same names in another order and spelling, one more column.
   const Analiz gelecek = sablon({"DURUM", "Toplam", "Erkek", "Kız", "Okul adı"});
-  ASSERT_EQ(imza(gelecek), imza(buYil));
-  const KuralHaritasi geri = adlaCoz(hafiza.at(imza(gelecek)), gelecek);
+  ASSERT_EQ(imza(gelecek.cols), imza(buYil.cols));
+  const KuralHaritasi geri = adlaCoz(hafiza.at(imza(gelecek.cols)), gelecek);
   ASSERT_EQ(geri.size(), 3u);
   EXPECT_TRUE(geri.at(3).zorunlu);
   EXPECT_EQ(geri.at(1).esit, (std::vector<std::uint32_t>{3, 2}));
   EXPECT_TRUE(geri.at(0).yok);
 
   // A form without "Erkek": the total keeps one member, so it goes.
-  const KuralHaritasi eksik = adlaCoz(hafiza.at(imza(buYil)), sablon({"Kız", "Toplam"}));
+  const KuralHaritasi eksik = adlaCoz(hafiza.at(imza(buYil.cols)), sablon({"Kız", "Toplam"}));
   EXPECT_EQ(eksik.size(), 1u);
   EXPECT_TRUE(eksik.at(0).zorunlu);
 }
