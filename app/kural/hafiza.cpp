@@ -1,5 +1,6 @@
 #include "app/kural/hafiza.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -94,6 +95,19 @@ lib::json::Tree adliKuralJson(const AdliKural& k) {
 bool tutulur(const AdliKural& k) { return k.kural.yok || !k.esit.empty() || !kuralBos(k.kural); }
 
 }  // namespace
+
+std::string imza(std::span<const SutunTanimi> sablonSutunlari) {
+  std::vector<std::string> adlar;
+  adlar.reserve(sablonSutunlari.size());
+  for (const SutunTanimi& s : sablonSutunlari) adlar.push_back(s.norm);
+  std::sort(adlar.begin(), adlar.end());
+  std::string out;
+  for (std::size_t i = 0; i < adlar.size(); ++i) {
+    if (i) out += '|';
+    out += adlar[i];
+  }
+  return out;
+}
 
 AdliKurallar adlaKaydet(const KuralHaritasi& kurallar, const Analiz& sablon) {
   std::unordered_map<std::uint32_t, const std::string*> ad;

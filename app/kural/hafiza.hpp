@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ inline constexpr std::size_t HAFIZA_IMZA_SINIRI = 200;
 inline constexpr std::size_t HAFIZA_IMZA_UZUNLUGU = 8000;
 inline constexpr std::size_t HAFIZA_SUTUN_SINIRI = 300;
 inline constexpr std::size_t HAFIZA_AD_UZUNLUGU = 200;
+
+// The template's signature: its normalised column names, sorted, joined
+// with "|"; the same form of another period has the same one. The rule
+// memory and the period snapshots both key by it.
+std::string imza(std::span<const SutunTanimi> sablonSutunlari);
 
 // Every rule without `ex` whose column exists, under the column's name,
 // `esit` as names (members without a column dropped).

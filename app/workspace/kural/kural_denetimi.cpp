@@ -65,7 +65,7 @@ void anlikSakla(Calisma& calisma, const Yazi& yazi, const KuralDenetimSonucu& k,
   const std::string zaman = isoZaman(ortam.simdiMs);
   std::vector<AnlikGoruntu> arsiv = icmalArsivi(calisma);
   icmalArsivineEkle(arsiv, anlikGoruntu(k.toplamlar, konu(yazi) + " – " + yerelGun(zaman, ortam.saatFarkiDakika),
-                                        metinAlani(yazi.alanlar, "id"), imza(*yazi.tpl), zaman, ortam));
+                                        metinAlani(yazi.alanlar, "id"), imza(yazi.tpl->cols), zaman, ortam));
   icmalArsiviniKoy(calisma, arsiv);
 }
 
@@ -83,7 +83,7 @@ KuralDenetimSonucu denetimYap(Calisma& calisma, Yazi& yazi, const DenetimGirdisi
     const AykiriAyari ayar = aykiriAyari(yazi);
     const std::vector<AnlikGoruntu> arsiv = icmalArsivi(calisma);
     const AnlikGoruntu* onceki =
-        oncekiDonemSec(arsiv, ayar.onceki, metinAlani(yazi.alanlar, "id"), imza(*yazi.tpl));
+        oncekiDonemSec(arsiv, ayar.onceki, metinAlani(yazi.alanlar, "id"), imza(yazi.tpl->cols));
     if (onceki) k.onceki = *onceki;
     AykiriSecenegi secenek;
     secenek.esik = ayar.esik;

@@ -70,7 +70,7 @@ std::optional<KuralGuncellemesi> kuralExcelGuncelle(Calisma& calisma, Yazi& yazi
   y["kuralAnah"] = anahtar;
 
   KuralGuncellemesi g;
-  const std::string im = imza(*yazi.tpl);
+  const std::string im = imza(yazi.tpl->cols);
   KuralHaritasi kurallar = formKurallari(yazi);
   g.hafizadan = hafizadanUygula(calisma, yazi, im, kurallar);
   g.excel = excelden(yazi);
@@ -101,7 +101,7 @@ std::string kuralExcelYenile(Calisma& calisma, Yazi& yazi) {
 void hafizaYaz(Calisma& calisma, const Yazi& yazi) {
   if (!yazi.tpl) return;
   KuralHafizasi hafiza = kuralHafizasi(calisma);
-  const std::string im = imza(*yazi.tpl);
+  const std::string im = imza(yazi.tpl->cols);
   AdliKurallar adli = adlaKaydet(formKurallari(yazi), *yazi.tpl);
   if (adli.empty()) {
     if (hafiza.erase(im) == 0) return;

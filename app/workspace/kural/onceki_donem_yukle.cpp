@@ -56,7 +56,7 @@ std::string oncekiDonemYukle(Calisma& calisma, Yazi& yazi, lib::Bytes bayt, std:
   }
   std::optional<AnlikGoruntu> anlik;
   try {
-    anlik = oncekiDosyadan(bayt, dosyaAdi, imza(*yazi.tpl), sayisal, liste, isoZaman(ortam.simdiMs), ortam);
+    anlik = oncekiDosyadan(bayt, dosyaAdi, imza(yazi.tpl->cols), sayisal, liste, isoZaman(ortam.simdiMs), ortam);
   } catch (const std::exception& e) {
     throw lib::Error(std::string("Önceki dönem dosyası okunamadı: ") + e.what());
   }
