@@ -7,6 +7,7 @@
 #include "app/metin/baslik.hpp"
 #include "app/metin/norm.hpp"
 #include "app/metin/sayi.hpp"
+#include "app/metin/tarih_metni.hpp"
 #include "lib/text/utf16.hpp"
 #include "lib/text/utf8.hpp"
 
@@ -85,46 +86,11 @@ bool kelimeVar(std::string_view anahtar, std::initializer_list<std::string_view>
   return false;
 }
 
-bool artikYilMi(long yil) { return (yil % 4 == 0 && yil % 100 != 0) || yil % 400 == 0; }
-
-bool gercekTarih(long gun, long ay, long yil) {
-  static constexpr int GUNLER[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (ay < 1 || ay > 12 || gun < 1) return false;
-  const long son = GUNLER[ay - 1] + (ay == 2 && artikYilMi(yil) ? 1 : 0);
-  return gun <= son;
-}
-
-// Reads enAz..enCok ASCII digits at `i`.
-std::optional<long> sayiParcasi(std::string_view s, std::size_t& i, std::size_t enAz, std::size_t enCok) {
-  const std::size_t bas = i;
-  long deger = 0;
-  while (i < s.size() && i - bas < enCok && s[i] >= '0' && s[i] <= '9') deger = deger * 10 + (s[i++] - '0');
-  if (i - bas < enAz) return std::nullopt;
-  return deger;
-}
-
-// d.m.yyyy with '.', '/' or '-' between the parts.
-bool gunAyYil(std::string_view s) {
-  std::size_t i = 0;
-  const auto ayrac = [&]() { return i < s.size() && (s[i] == '.' || s[i] == '/' || s[i] == '-') && (++i, true); };
-  const auto gun = sayiParcasi(s, i, 1, 2);
-  if (!gun || !ayrac()) return false;
-  const auto ay = sayiParcasi(s, i, 1, 2);
-  if (!ay || !ayrac()) return false;
-  const auto yil = sayiParcasi(s, i, 4, 4);
-  return yil && i == s.size() && gercekTarih(*gun, *ay, *yil);
-}
-
-// yyyy-m-d
-bool yilAyGun(std::string_view s) {
-  std::size_t i = 0;
-  const auto tire = [&]() { return i < s.size() && s[i] == '-' && (++i, true); };
-  const auto yil = sayiParcasi(s, i, 4, 4);
-  if (!yil || !tire()) return false;
-  const auto ay = sayiParcasi(s, i, 1, 2);
-  if (!ay || !tire()) return false;
-  const auto gun = sayiParcasi(s, i, 1, 2);
-  return gun && i == s.size() && gercekTarih(*gun, *ay, *yil);
+// A whole text that is a real day: d.m.yyyy when `gunOnce`, else yyyy-m-d.
+bool tarihMetni(std::string_view s, bool gunOnce) {
+  std::size_t son = 0;
+  const std::optional<TarihParcalari> p = tarihParcalari(s, &son);
+  return p && p->gunOnce == gunOnce && son == s.size() && gercekGun(p->yil, p->ay, p->gun);
 }
 
 // The text before a trailing weekday name (and the white space before it).
@@ -149,10 +115,10 @@ std::string_view gunAdiniAt(std::string_view s) {
 // H:MM or H.MM, hours below 24.
 bool saatMetni(std::string_view s) {
   std::size_t i = 0;
-  const auto saat = sayiParcasi(s, i, 1, 2);
+  const auto saat = rakamOku(s, i, 1, 2);
   if (!saat || i >= s.size() || (s[i] != ':' && s[i] != '.')) return false;
   ++i;
-  const auto dakika = sayiParcasi(s, i, 2, 2);
+  const auto dakika = rakamOku(s, i, 2, 2);
   return dakika && i == s.size() && *saat < 24 && *dakika < 60;
 }
 
@@ -316,7 +282,7 @@ bool vTarih(const Deger& deger) {
   if (deger.sayi_mi()) return deger.sayi() >= 1 && deger.sayi() < 2958466;
   if (!deger.metin_mi()) return false;
   const std::string_view s = jsKirp(deger.metin());
-  return gunAyYil(gunAdiniAt(s)) || yilAyGun(s);
+  return tarihMetni(gunAdiniAt(s), true) || tarihMetni(s, false);
 }
 
 bool kodGecerli(const Deger& deger, BirimTuru tur) {

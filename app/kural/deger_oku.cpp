@@ -13,14 +13,6 @@ namespace {
 
 constexpr double SERI_SONU = 2958466;  // 1 January 10000
 
-std::optional<long> rakamlar(std::string_view s, std::size_t& i, std::size_t enAz, std::size_t enCok) {
-  const std::size_t bas = i;
-  long v = 0;
-  while (i < s.size() && i - bas < enCok && s[i] >= '0' && s[i] <= '9') v = v * 10 + (s[i++] - '0');
-  if (i - bas < enAz) return std::nullopt;
-  return v;
-}
-
 // A real day's serial from a text that starts with a date.
 std::optional<double> metinTarihi(std::string_view s) {
   const std::optional<TarihParcalari> p = tarihParcalari(s);
@@ -29,35 +21,6 @@ std::optional<double> metinTarihi(std::string_view s) {
 }
 
 }  // namespace
-
-bool gercekGun(long yil, long ay, long gun) {
-  if (ay < 1 || ay > 12 || gun < 1) return false;
-  const lib::text::CivilDate d = lib::text::civil_from_days(lib::text::days_from_civil(yil, ay, gun));
-  return d.year == yil && d.month == ay && d.day == gun;
-}
-
-std::optional<TarihParcalari> tarihParcalari(std::string_view s) {
-  std::size_t i = 0;
-  const auto ayrac = [&](bool yalnizTire) {
-    if (i < s.size() && (s[i] == '-' || (!yalnizTire && (s[i] == '.' || s[i] == '/')))) return ++i, true;
-    return false;
-  };
-  if (const auto gun = rakamlar(s, i, 1, 2); gun && ayrac(false)) {
-    const auto ay = rakamlar(s, i, 1, 2);
-    if (!ay || !ayrac(false)) return std::nullopt;
-    const auto yil = rakamlar(s, i, 4, 4);
-    if (!yil) return std::nullopt;
-    return TarihParcalari{*gun, *ay, *yil};
-  }
-  i = 0;
-  const auto yil = rakamlar(s, i, 4, 4);
-  if (!yil || !ayrac(true)) return std::nullopt;
-  const auto ay = rakamlar(s, i, 1, 2);
-  if (!ay || !ayrac(true)) return std::nullopt;
-  const auto gun = rakamlar(s, i, 1, 2);
-  if (!gun) return std::nullopt;
-  return TarihParcalari{*gun, *ay, *yil};
-}
 
 std::optional<double> kuralSayisi(const Deger& deger) {
   if (deger.sayi_mi()) return std::isfinite(deger.sayi()) ? std::optional<double>(deger.sayi()) : std::nullopt;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/metin/deger.hpp"
+#include "app/metin/tarih_metni.hpp"
 
 namespace drv {
 
@@ -21,15 +22,6 @@ std::string karsilastirmaBicimi(const Deger& deger);
 // '/' or '-') or yyyy-m-d, anything may follow (a weekday name, a time), and
 // must name a real day.
 std::optional<double> tarihSeri(const Deger& deger);
-
-// The day, month and year written at the start of a text: d.m.yyyy (also
-// with '/' or '-') or yyyy-m-d; not checked against the calendar.
-struct TarihParcalari {
-  long gun = 0, ay = 0, yil = 0;
-};
-std::optional<TarihParcalari> tarihParcalari(std::string_view metin);
-// Whether the day exists in the calendar.
-bool gercekGun(long yil, long ay, long gun);
 
 // The serial's day as dd.mm.yyyy.
 std::string seriTarih(double seri);
