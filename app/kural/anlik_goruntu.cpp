@@ -5,18 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "lib/text/base36.hpp"
+
 namespace drv {
 
 namespace {
-
-constexpr std::string_view BASAMAK36 = "0123456789abcdefghijklmnopqrstuvwxyz";
-
-std::string base36(std::uint64_t n, std::size_t enAz = 1) {
-  std::string s;
-  for (; n > 0 || s.size() < enAz; n /= 36) s.push_back(BASAMAK36[n % 36]);
-  std::reverse(s.begin(), s.end());
-  return s;
-}
 
 std::string metinAlani(const lib::json::Tree& j, const char* ad) {
   const auto it = j.find(ad);
@@ -51,8 +44,8 @@ AnlikGoruntu anlikGoruntu(BirimToplamlari toplamlar, std::string etiket, std::st
                           std::string zaman, const Ortam& ortam) {
   AnlikGoruntu a;
   a.id = std::string("s")
-             .append(base36(static_cast<std::uint64_t>(std::max<std::int64_t>(0, ortam.simdiMs))))
-             .append(base36(ortam.rastgele % (36 * 36 * 36), 3));
+             .append(lib::text::base36(static_cast<std::uint64_t>(std::max<std::int64_t>(0, ortam.simdiMs))))
+             .append(lib::text::base36(ortam.rastgele % (36 * 36 * 36), 3));
   a.t = std::move(zaman);
   a.yid = std::move(yid);
   a.etiket = std::move(etiket);

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "fixtures.hpp"
+#include "lib/text/base36.hpp"
 
 namespace {
 
@@ -42,6 +43,17 @@ TEST(JsNumber, NonFiniteValuesAndDigits) {
   const auto zero = lib::text::shortest_decimal(0.0);
   EXPECT_EQ(zero.digits, "0");
   EXPECT_EQ(zero.exponent, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Base36, WritesAsJavaScriptToStringDoesWithPadding) {
+  EXPECT_EQ(lib::text::base36(0), "0");
+  EXPECT_EQ(lib::text::base36(35), "z");
+  EXPECT_EQ(lib::text::base36(1765800000000), "mj73q800");
+  EXPECT_EQ(lib::text::base36(7, 3), "007");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/workspace/arsiv/arsiv_zaman.hpp"
 #include "lib/error.hpp"
+#include "lib/text/base36.hpp"
 
 namespace drv {
 
@@ -19,17 +20,6 @@ Tree& arsivKaydi(Calisma& calisma) {
   Tree& arsiv = calisma.alanlar["arsiv"];
   if (!arsiv.is_object()) arsiv = Tree{{"v", 1}};
   return arsiv;
-}
-
-std::string taban36(std::uint64_t n, std::size_t enAz) {
-  static constexpr char rakam[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string s;
-  do {
-    s.insert(s.begin(), rakam[n % 36]);
-    n /= 36;
-  } while (n > 0);
-  if (s.size() < enAz) s.insert(0, enAz - s.size(), '0');
-  return s;
 }
 
 // Entries whose time is a text sorting before `sinir` go; an entry without
@@ -71,8 +61,8 @@ const Tree& arsivListesi(const Calisma& calisma, const char* ad) {
 std::string arsivYaz(Calisma& calisma, std::string_view tur, std::string_view sablon, std::string_view ozet,
                      const std::vector<ArsivKisisi>& kisiler, const Ortam& ortam) {
   const std::string id =
-      taban36(static_cast<std::uint64_t>(std::max<std::int64_t>(ortam.simdiMs, 0)), 1) +
-      taban36(ortam.rastgele % (36u * 36u * 36u * 36u), 4);
+      lib::text::base36(static_cast<std::uint64_t>(std::max<std::int64_t>(ortam.simdiMs, 0)), 1) +
+      lib::text::base36(ortam.rastgele % (36u * 36u * 36u * 36u), 4);
   const std::string t = isoZaman(ortam.simdiMs);
   arsivListesi(calisma, "islem")
       .push_back(Tree{{"id", id}, {"t", t}, {"tur", tur}, {"sablon", sablon}, {"ozet", ozet}, {"n", kisiler.size()}});

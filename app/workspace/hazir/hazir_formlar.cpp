@@ -8,6 +8,7 @@
 #include "app/metin/sayi.hpp"
 #include "app/workspace/alim/sablon_koy.hpp"
 #include "lib/error.hpp"
+#include "lib/text/base36.hpp"
 #include "lib/text/js_number.hpp"
 #include "lib/text/utf16.hpp"
 
@@ -118,14 +119,6 @@ void sutunVarMi(const HazirForm& form) {
 
 void sutunSinirinda(const HazirForm& form, std::size_t sutun) {
   if (sutun >= form.cols.size()) throw lib::Error("Sütun bulunamadı.");
-}
-
-std::string base36(std::int64_t n) {
-  if (n <= 0) return "0";
-  std::string s;
-  for (; n > 0; n /= 36) s.push_back("0123456789abcdefghijklmnopqrstuvwxyz"[n % 36]);
-  std::reverse(s.begin(), s.end());
-  return s;
 }
 
 }  // namespace
@@ -254,7 +247,7 @@ std::string kendiSablonumKaydet(Calisma& calisma, const HazirForm& form, std::st
   if (isim.empty()) throw lib::Error("Şablon adını yazın.");
   Tree cols = Tree::array();
   for (const std::string& c : form.cols) cols.push_back(c);
-  Tree kayit{{"id", std::string("oz").append(base36(ortam.simdiMs))},
+  Tree kayit{{"id", std::string("oz").append(lib::text::base36(static_cast<std::uint64_t>(std::max<std::int64_t>(ortam.simdiMs, 0))))},
              {"ad", isim},
              {"baslik", form.baslik},
              {"cols", std::move(cols)},
