@@ -1,9 +1,11 @@
 #include "app/workspace/indirme/excel_indir.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "app/cikti/birlesik_kitap.hpp"
 #include "app/okuma/gelen_ad.hpp"
+#include "app/sablon/kitap/sayfa_gorunumu.hpp"
 #include "app/sablon/sablon_xlsx.hpp"
 #include "app/sablon/sablona_yaz.hpp"
 #include "app/workspace/indirme/bozmadan.hpp"
@@ -86,7 +88,12 @@ std::optional<ExcelIndirmesi> tekSayfa(IndirmeBaglami& b) {
     yazma.blok = veri->blok ? &*veri->blok : nullptr;
     const SablonSayfasi istenen{veri->sayfa, b.yazi.tpl.get()};
     HazirSablon hazir = sablonHazirla(b.yazi, *sablon, {&istenen, 1});
-    if (sablon->eski) {
+    if (!sablon->eski) {
+      // The reader leaves empty sheets out: the package's sheet goes by name.
+      const std::vector<std::string> adlar = kitapSayfaAdlari(hazir.bayt);
+      const auto k = std::find(adlar.begin(), adlar.end(), b.yazi.tplKaynak->sayfalar.at(veri->sayfa).ad);
+      if (k != adlar.end()) yazma.sayfa = static_cast<std::size_t>(k - adlar.begin());
+    } else {
       yazma.sayfa = hazir.konum.front();
       // The legacy readers give formulas as their cached results: a ratio's
       // 0 in every empty row would make the rows look taken and the TOTAL

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/cikti/birlesik_kitap.hpp"
 #include "app/sablon/paket.hpp"
+#include "app/workspace/alim/sablon_koy.hpp"
 #include "app/workspace/kayit/yazi_ayarlari.hpp"
 #include "lib/error.hpp"
 #include "lib/text/base64.hpp"
@@ -77,6 +79,29 @@ TEST(ExcelIndir, ABrokenTemplateFallsBackToTheCombinedWorkbookWithALogLine) {
     EXPECT_TRUE(sonuc.gunluk[0].starts_with(SABLONA_YAZILAMADI)) << sonuc.gunluk[0];
     EXPECT_FALSE(sonuc.dosya.bytes.empty());
   }
+}
+
+// A cover sheet with nothing on it is left out by the reader, so the form's
+// sheet is the reader's first but the workbook's second.
+TEST(ExcelIndir, TheFormsSheetIsWrittenWhenAnEmptyCoverSheetComesFirst) {
+  using lib::workbook::OutputCell;
+  lib::workbook::OutputWorkbook kitap;
+  kitap.sheets.emplace_back().name = "Kapak";
+  auto& sayfa = kitap.sheets.emplace_back();
+  sayfa.name = "Form";
+  sayfa.rows = {{OutputCell::of_text("Okul Adı"), OutputCell::of_text("Öğrenci Sayısı"),
+                 OutputCell::of_text("Öğretmen Sayısı")}};
+  Form f;
+  sablonKoy(f.calisma, f.yazi(), lib::workbook::write_xlsx(kitap), "kapakli.xlsx", form_test::ortam);
+  f.ekle({{"gazi.csv", cevap("Gazi İlkokulu")}});
+  const ExcelIndirmesi e = excelIndir(f.calisma, f.yazi());
+  ASSERT_EQ(e.yazan, ExcelYazan::sablon);
+  const lib::workbook::Workbook k = lib::workbook::read_xlsx(lib::Bytes(e.dosya.bytes));
+  const auto form = std::find_if(k.sheets.begin(), k.sheets.end(), [](const auto& s) { return s.name == "Form"; });
+  ASSERT_NE(form, k.sheets.end());
+  ASSERT_GE(form->grid.row_count(), 2u);
+  EXPECT_EQ(k.text(form->grid.at(1, 0)), "Gazi İlkokulu");
+  for (const auto& s : k.sheets) EXPECT_TRUE(s.name == "Form" || s.grid.row_count() == 0) << s.name;
 }
 
 TEST(ExcelIndir, NothingMergedGivesTheMessageAndNoFile) {
