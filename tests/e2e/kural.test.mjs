@@ -107,6 +107,11 @@ test("the correction request previews one school's letter and hands out its work
   await page.click("#kuralKaydet");
   await page.click("#kuralListeKapat");
 
+  // Last period's file is matched by the sender list, which this form lacks.
+  await page.setInputFiles("#oncekiDosya", dosya("onceki/gecen_donem.xlsx"));
+  assert.equal(await mesajBekle(page, "Önceki dönem"),
+    "Önceki dönemle karşılaştırma için gönderen listesi (okul / birim listesi) gerekli: satırlar kod ya da ada göre eşlenir.");
+
   await page.click("#kkDuzeltmeIstegi");
   await page.waitForSelector("#duzeltmePenceresi");
   assert.equal(await page.textContent("#duzSayim"), "(2 okul)");
@@ -200,5 +205,9 @@ test("workbook validations become rules; a hand-written rule and a removal outli
   await gelismisAc(page);
   await page.check("#yaziFormsuz");
   await page.waitForSelector("#kontrolKutusu", { state: "detached" });
+  await page.click("#dkHepsiniDenetle");
+  assert.equal(await page.textContent("#msg"), "Denetim için şablonlu bir yazı gerekli.");
+  await page.click("#dkKuralListesi");
+  assert.equal(await page.textContent("#msg"), "Kontrol kuralları için önce boş formu (şablonu) yükleyin.");
   await kapat(page);
 });
