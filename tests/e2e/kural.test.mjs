@@ -158,11 +158,16 @@ test("the correction request previews one school's letter and hands out its work
   const [zip] = await Promise.all([page.waitForEvent("download"), page.click("#duzZip")]);
   assert.equal(zip.suggestedFilename(), "Duzeltme_istekleri_Kurs_katilimi.zip");
   assert.equal(await page.textContent("#duzDurum"), "2 okul için Excel ve metin dosyası (ZIP) indirildi.");
+  await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
+  await page.click("#duzTumu");
+  await page.waitForFunction(() => document.getElementById("duzDurum").textContent === "2 okul için metin kopyalandı.");
+  const pano = await page.evaluate(() => navigator.clipboard.readText());
+  assert.ok(pano.startsWith("===== Atatürk İlkokulu =====\n" + metin + "\n\n===== Cumhuriyet Ortaokulu =====\n"), pano);
   await page.click("#duzeltmeKapat");
   await gelismisAc(page);
   const gunluk = await page.textContent("#yaziGunluk");
   for (const satir of ["“Atatürk İlkokulu” – WhatsApp taslağı açıldı", "“Atatürk İlkokulu” – e-posta taslağı açıldı",
-    "“Atatürk İlkokulu” – Excel indirildi", "2 okul – ZIP indirildi"]) assert.ok(gunluk.includes("Düzeltme isteği: " + satir), gunluk);
+    "“Atatürk İlkokulu” – Excel indirildi", "2 okul – ZIP indirildi", "2 okul – metin kopyalandı"]) assert.ok(gunluk.includes("Düzeltme isteği: " + satir), gunluk);
   await kapat(page);
 });
 
