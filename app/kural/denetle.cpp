@@ -230,7 +230,10 @@ KuralDenetimi kuralDenetle(const std::vector<SutunTanimi>& sablonSutunlari, std:
       ++sonuc.satir;
 
       i = 0;
-      for (const auto& [c, d] : denetlenen) {
+      // Not a structured binding: clang 14 (the WebAssembly build) cannot
+      // capture one in the lambda below.
+      for (const auto& sutun : denetlenen) {
+        const auto& d = sutun.second;
         const Deger& deger = degerler[i++];
         const auto kayit = [&](std::string sorun, const char* kind) {
           hataliBirimler.insert(birim);

@@ -92,6 +92,7 @@ CalismaOturumu::CalismaOturumu(const val& ortam) : calisma_(drv::yeniCalisma(ort
 
 void CalismaOturumu::kaydiDegistir(drv::Calisma yeni) {
   alim_.reset();
+  duzeltme_.reset();
   geri_.temizle();
   parcalar_ = drv::CevapParcalari();
   calisma_ = std::move(yeni);
@@ -204,6 +205,7 @@ double CalismaOturumu::aktif() const { return static_cast<double>(drv::aktifInde
 void CalismaOturumu::formAc(double indeks) {
   // The form screen that follows works on the replies.
   drv::Calisma& c = calisma();
+  duzeltme_.reset();
   c.alanlar["aktif"] = std::isfinite(indeks) ? indeks : 0.0;
   aktifIsaretsiz(c);
 }
@@ -259,6 +261,7 @@ val CalismaOturumu::tplKaldir() {
 
 val CalismaOturumu::herSeyiSifirla(bool kurumDa, const val& ortam) {
   alim_.reset();
+  duzeltme_.reset();
   geri_.temizle();
   ham_.temizle();
   return korumali([&] { return val(drv::herSeyiSifirla(calisma(), kurumDa, ortamOf(ortam))); });

@@ -15,6 +15,7 @@
 #include "app/workspace/kayit/calisma_json.hpp"
 #include "app/workspace/kayit/kayit.hpp"
 #include "app/workspace/kayit/parca_metinleri.hpp"
+#include "app/workspace/kural/kural_denetimi.hpp"
 
 class CalismaOturumu {
  public:
@@ -88,6 +89,19 @@ class CalismaOturumu {
   drv::GeriAlma& geri() { return geri_; }
   std::optional<drv::DosyaAlimi>& alim() { return alim_; }
   drv::HamDosyalar& hamDosyalar() { return ham_; }
+  // The open form, its record complete.
+  drv::Yazi& acikYazi() {
+    drv::Calisma& c = calisma();
+    return c.yazilar[drv::aktifIndeks(c)];
+  }
+  // The check an open correction dialog works from, so its actions do not
+  // run it again, with the id of the form it was made for; gone when
+  // another form or record is opened.
+  struct DuzeltmeDenetimi {
+    std::string yid;
+    drv::KuralDenetimSonucu sonuc;
+  };
+  std::optional<DuzeltmeDenetimi>& duzeltmeDenetimi() { return duzeltme_; }
 
  private:
   // A new record replaces the whole session state that points into the old one.
@@ -105,4 +119,5 @@ class CalismaOturumu {
   drv::GeriAlma geri_;
   std::optional<drv::DosyaAlimi> alim_;
   drv::HamDosyalar ham_;
+  std::optional<DuzeltmeDenetimi> duzeltme_;
 };

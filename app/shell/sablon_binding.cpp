@@ -24,11 +24,6 @@ namespace {
 using emscripten::val;
 using namespace baglama;
 
-drv::Yazi& acikYazi(CalismaOturumu& s) {
-  drv::Calisma& c = s.calisma();
-  return c.yazilar[drv::aktifIndeks(c)];
-}
-
 // The result of a fill as the page takes it: the file to hand out (its
 // archive record already written), the message and its style, and whether
 // the form's log changed.
@@ -51,7 +46,7 @@ val doldurmaOf(CalismaOturumu& s, drv::Yazi& yazi, const std::optional<drv::Indi
 val kitapDoldur(CalismaOturumu& s, const val& ortam) {
   return korumali([&] {
     drv::Calisma& c = s.calisma();
-    drv::Yazi& yazi = acikYazi(s);
+    drv::Yazi& yazi = s.acikYazi();
     const drv::KitapEtiketi etiket(c, yazi);
     const drv::KitapDoldurma k = drv::kitapDoldurAc(c, yazi, s.hamDosyalar(), ortamOf(ortam), &etiket.kancalar());
     val sonuc = doldurmaOf(s, yazi, k.dosya, std::nullopt, {}, k.mesaj, k.uyari, ortam);
@@ -63,7 +58,7 @@ val kitapDoldur(CalismaOturumu& s, const val& ortam) {
 
 val etikettenDoldur(CalismaOturumu& s, const val& ortam) {
   return korumali([&] {
-    drv::Yazi& yazi = acikYazi(s);
+    drv::Yazi& yazi = s.acikYazi();
     // An identity book without any box takes the button over.
     if (!drv::sablondaEtiketVar(s.calisma(), yazi) && drv::sabitKimlikUygun(yazi, s.hamDosyalar())) {
       return kitapDoldur(s, ortam);
@@ -88,7 +83,7 @@ val etikettenDoldur(CalismaOturumu& s, const val& ortam) {
 // merges several senders unless the template is written as it stands).
 val kimlikIsi(CalismaOturumu& s, const val& yer) {
   return korumali([&] {
-    const drv::Yazi& yazi = acikYazi(s);
+    const drv::Yazi& yazi = s.acikYazi();
     const std::string y = metinOf(yer).value_or("");
     if (y == "indirme" && drv::cokGonderen(yazi) && !drv::bozmadanAcik(s.calisma())) return val::null();
     if (y == "etiket" && drv::sablondaEtiketVar(s.calisma(), yazi)) return val::null();

@@ -9,7 +9,7 @@ import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { formOlustur, kapat, tarayiciOrtami, yeniSayfa } from "./sayfa.mjs";
+import { bolumAc, formOlustur, kapat, mesajBekle, tarayiciOrtami, yeniSayfa } from "./sayfa.mjs";
 
 const ortam = tarayiciOrtami();
 
@@ -56,16 +56,6 @@ function dosyalarHazirla() {
       { ad: "Okul B/cevap.xlsx", yol: "okulb.xlsx" },
     ].map((g) => ({ ad: g.ad, bytes: [...oku(g.yol)] })),
   };
-}
-
-async function mesajBekle(page, baslangic) {
-  await page.waitForFunction((b) => document.getElementById("msg").textContent.startsWith(b), baslangic, { timeout: 60000 });
-  return page.textContent("#msg");
-}
-
-// Opens a step section the way a user does, by its heading.
-async function bolumAc(page, id) {
-  if (!(await page.$eval(`#${id}`, (d) => d.open))) await page.click(`#${id} > summary`);
 }
 
 async function durumlar(page) {

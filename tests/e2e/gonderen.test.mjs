@@ -8,7 +8,7 @@ import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { formOlustur, gelismisAc, kapat, tarayiciOrtami, yeniSayfa } from "./sayfa.mjs";
+import { bolumAc, formOlustur, gelismisAc, kapat, mesajBekle, tarayiciOrtami, yeniSayfa } from "./sayfa.mjs";
 
 const ortam = tarayiciOrtami();
 const BASLIK = "Okul Adı;Öğrenci Sayısı;Öğretmen Sayısı";
@@ -21,15 +21,6 @@ function xlsxYap(csv) {
     "--convert-to", "xlsx", "--outdir", klasor, ...Object.keys(csv).map((ad) => join(klasor, `${ad}.csv`))], { encoding: "utf8", timeout: 180000 });
   assert.equal(sonuc.status, 0, sonuc.stderr);
   return Object.fromEntries(Object.keys(csv).map((ad) => [ad, readFileSync(join(klasor, `${ad}.xlsx`))]));
-}
-
-async function mesajBekle(page, baslangic) {
-  await page.waitForFunction((b) => document.getElementById("msg").textContent.startsWith(b), baslangic, { timeout: 60000 });
-  return page.textContent("#msg");
-}
-
-async function bolumAc(page, id) {
-  if (!(await page.$eval(`#${id}`, (d) => d.open))) await page.click(`#${id} > summary`);
 }
 
 async function csvYukle(page, dosyalar) {

@@ -6,20 +6,11 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { formOlustur, kapat, tarayiciOrtami, yeniSayfa } from "./sayfa.mjs";
+import { bolumAc, formOlustur, kapat, mesajBekle, tarayiciOrtami, yeniSayfa } from "./sayfa.mjs";
 
 const ortam = tarayiciOrtami();
 const FIKSTUR = fileURLToPath(new URL("../fixtures/sablon/", import.meta.url));
 const dosya = (yol) => ({ name: yol.split("/").pop(), mimeType: "application/octet-stream", buffer: readFileSync(join(FIKSTUR, yol)) });
-
-async function mesajBekle(page, baslangic) {
-  await page.waitForFunction((b) => document.getElementById("msg").textContent.startsWith(b), baslangic, { timeout: 60000 });
-  return page.textContent("#msg");
-}
-
-async function bolumAc(page, id) {
-  if (!(await page.$eval(`#${id}`, (d) => d.open))) await page.click(`#${id} > summary`);
-}
 
 test("a boxed staff form is filled from the staff list; the titles panel keeps the user's titles", async () => {
   const page = await yeniSayfa(ortam);

@@ -67,3 +67,14 @@ export async function kaydedildi(page) {
 export async function gelismisAc(page) {
   await page.evaluate(() => (document.getElementById("gelismis").open = true));
 }
+
+/** Waits for the message line to begin with `baslangic`; its whole text. */
+export async function mesajBekle(page, baslangic) {
+  await page.waitForFunction((b) => document.getElementById("msg").textContent.startsWith(b), baslangic, { timeout: 60000 });
+  return page.textContent("#msg");
+}
+
+/** Opens a step section the way a user does, by its heading. */
+export async function bolumAc(page, id) {
+  if (!(await page.$eval(`#${id}`, (d) => d.open))) await page.click(`#${id} > summary`);
+}

@@ -11,7 +11,7 @@ import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { formOlustur, gelismisAc, kapat, tarayiciOrtami, yeniSayfa } from "./sayfa.mjs";
+import { bolumAc, formOlustur, gelismisAc, kapat, mesajBekle, tarayiciOrtami, yeniSayfa } from "./sayfa.mjs";
 
 const ortam = tarayiciOrtami();
 const BASLIK = "Okul Adı;Öğrenci Sayısı;Öğretmen Sayısı";
@@ -58,15 +58,6 @@ function dosyalarHazirla() {
       dosya("baris.xlsx", oku("baris")),
     ],
   };
-}
-
-async function mesajBekle(page, baslangic) {
-  await page.waitForFunction((b) => document.getElementById("msg").textContent.startsWith(b), baslangic, { timeout: 60000 });
-  return page.textContent("#msg");
-}
-
-async function bolumAc(page, id) {
-  if (!(await page.$eval(`#${id}`, (d) => d.open))) await page.click(`#${id} > summary`);
 }
 
 const dosyaSatiri = (page, ad) => page.locator(`#dosyaTablosu tr[data-durum]:has(td.dosya-adi:text-is("${ad}"))`);

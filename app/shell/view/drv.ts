@@ -6,6 +6,7 @@ import { gonderenIslemleri, type GonderenCekirdegi, type GonderenIslemleri } fro
 import { hazirIslemleri, type HazirCekirdegi, type HazirIslemleri } from "./hazir/drv_hazir";
 import { zipIslemleri, type ZipCekirdegi, type ZipIslemleri } from "./alim/drv_zip";
 import { sablonIslemleri, type SablonCekirdegi, type SablonIslemleri } from "./sablon/drv_sablon";
+import { kuralIslemleri, type KuralCekirdegi, type KuralIslemleri } from "./kural/drv_kural";
 import { metin, wellFormed } from "./ortak/metin";
 
 /** A cell value as grids hold it. */
@@ -221,6 +222,8 @@ export interface CalismaOturumu {
   readonly gonderen: GonderenIslemleri;
   /** Filling the user's own templates (labels, books). */
   readonly sablon: SablonIslemleri;
+  /** Control rules, the error list and correction requests. */
+  readonly kural: KuralIslemleri;
 }
 
 /** What the core may not take for itself: the clock, the time zone and chance. */
@@ -429,6 +432,7 @@ export function calismaOturumu(core: LorvekCore, ortam: () => Ortam = simdikiOrt
     hazir: hazirIslemleri(core as unknown as HazirCekirdegi, ham, ortam),
     gonderen: gonderenIslemleri(core as unknown as GonderenCekirdegi, ham, ortam),
     sablon: sablonIslemleri(core as unknown as SablonCekirdegi, ham, ortam),
+    kural: kuralIslemleri(core as unknown as KuralCekirdegi, ham, ortam),
   });
 }
 

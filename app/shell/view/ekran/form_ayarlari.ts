@@ -1,6 +1,7 @@
 // The open form's own settings in the advanced section: subject, sending
 // date, formless request, and the event log with "Kaydı temizle".
 import { dugme, el, kutu } from "../ortak/dom";
+import { kuralDugmesi } from "../kural/kural_eylemleri";
 import { msg } from "../ortak/mesaj";
 import { sonucuGoster, type Uygulama } from "../uygulama";
 
@@ -50,6 +51,11 @@ function denetimVeKayit(app: Uygulama): HTMLElement {
     { class: "kutu" },
     el("h3", "Denetim ve kayıt"),
     el("div", undefined, { id: "denetimEk" }),
+    kutu("div", { class: "dugmeler" },
+      kuralDugmesi(app, "denetle", "dk"), " ",
+      kuralDugmesi(app, "hataListesi", "dk"), " ",
+      kuralDugmesi(app, "kurallar", "dk"), " ",
+      kuralDugmesi(app, "duzeltme", "dk")),
     dugme("Kaydı temizle", () => sonucuGoster(app, app.oturum.gunlukTemizle(), () => app.render()), { id: "kayitTemizle" }),
     el("pre", satirlar.join("\n"), { id: "yaziGunluk", class: "gunluk" }),
   );

@@ -4,6 +4,7 @@ import { msg } from "../ortak/mesaj";
 import type { FormOzeti } from "../drv";
 import { birlesikExcelIndir, birlesikWordIndir } from "./indirmeler";
 import { etikettenDoldurAc, kitapDoldurAc, unvanlarAc } from "../sablon/sablon_doldur";
+import { kontrolBolumu } from "../kural/kontrol_bolumu";
 import type { Uygulama } from "../uygulama";
 
 const EXCEL_SECENEKLERI: [string, string][] = [["sablon", "Şablon başlığıyla"], ["tablo", "Sadece tablo"]];
@@ -51,6 +52,11 @@ function bozmadanSecimi(app: Uygulama, acik: boolean): HTMLElement {
 
 export function indirmeBolumu(app: Uygulama, oz: FormOzeti): HTMLElement[] {
   if (!oz.sablonHazir) return [el("p", "Önce boş formu (şablonu) yükleyin.", { class: "not" })];
+  const kontrol = kontrolBolumu(app);
+  return [...indirmeler(app, oz), ...(kontrol ? [kontrol] : [])];
+}
+
+function indirmeler(app: Uygulama, oz: FormOzeti): HTMLElement[] {
   if (oz.wordSablon) return [dugme("Word olarak indir", () => void birlesikWordIndir(app), { class: "ana", id: "wordIndir" })];
   return [
     dugme("Birleşik Excel'i indir", () => void birlesikExcelIndir(app), { class: "ana", id: "excelIndir" }),

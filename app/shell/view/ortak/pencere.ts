@@ -83,3 +83,24 @@ export function pencereAc(baslik: string, ...icerik: (Node | string)[]): HTMLEle
   document.body.append(p);
   return p;
 }
+
+/**
+ * Closes `p` through `kapat` when the user presses outside it (toasts
+ * aside). Armed after the press that opened it; gone with the window.
+ */
+export function disariBasinca(p: HTMLElement, kapat: () => void): void {
+  const dinle = (e: PointerEvent): void => {
+    if (!p.isConnected) {
+      document.removeEventListener("pointerdown", dinle, true);
+      return;
+    }
+    const hedef = e.target;
+    if (!(hedef instanceof Node) || p.contains(hedef)) return;
+    if (hedef instanceof Element && hedef.closest(".toast")) return;
+    document.removeEventListener("pointerdown", dinle, true);
+    kapat();
+  };
+  window.setTimeout(() => {
+    if (p.isConnected) document.addEventListener("pointerdown", dinle, true);
+  }, 0);
+}
