@@ -200,7 +200,7 @@ test("workbook validations become rules; a hand-written rule and a removal outli
   await page.click("#kuralKaldir");
   assert.equal(await page.textContent("#msg"), "\"Kulüp\" sütununun kuralı kaldırıldı.");
   await page.click("#kuralExcelYenile");
-  assert.match(await page.textContent("#msg"), /^Şablondaki Excel veri doğrulamalarından ve toplam formüllerinden \d sütun için kural alındı\.$/);
+  assert.match(await page.textContent("#msg"), /^Şablondaki Excel veri doğrulamalarından ve toplam formüllerinden 3 sütun için kural alındı\.$/);
   assert.equal(await satir("Servis"), "Servisliste (3)Düzenle");
   assert.equal(await satir("Kulüp"), "Kulüp—+ Kural");
   await page.click("#kuralListeKapat");

@@ -77,8 +77,10 @@ std::optional<KuralGuncellemesi> kuralExcelGuncelle(Calisma& calisma, Yazi& yazi
   kurallar = birlestir(kurallar, g.excel.kurallar);
   formKurallariniKoy(yazi, kurallar);
 
+  // Every column the workbook rules counts, also one the user's own rule
+  // overrides there.
   std::size_t exSutun = 0;
-  for (const auto& [sutun, kural] : kurallar) exSutun += kural.ex && !kuralBos(kural);
+  for (const auto& [sutun, kural] : g.excel.kurallar) exSutun += !kuralBos(kural);
   std::string not_ = kuralNotu(exSutun, g.excel.notlar);
   if (g.hafizadan > 0) y["hafizaUyg"] = Tree{{"im", im}, {"n", g.hafizadan}};
   if (const auto uyg = y.find("hafizaUyg"); uyg != y.end() && uyg->is_object() && metinAlani(*uyg, "im") == im) {

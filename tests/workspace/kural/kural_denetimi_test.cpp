@@ -162,5 +162,28 @@ TEST(KuralDenetimi, RulesComeBackForTheSameFormAndFollowTheirColumnsToANewTempla
   EXPECT_EQ(metinAlani(y.alanlar, "kuralAnah"), "");
 }
 
+TEST(KuralDenetimi, AHandWrittenRuleOnAValidatedColumnOutlivesReadingTheWorkbookAgain) {
+  std::ifstream in(std::string(LORVEK_FIXTURES_DIR) + "/kural/excel/lo_dogrulama.xlsx", std::ios::binary);
+  const std::vector<std::uint8_t> sablon{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  Calisma c = yeniCalisma(ortam);
+  Yazi& y = c.yazilar[0];
+  sablonKoy(c, y, sablon, "lo_dogrulama.xlsx", ortam);
+  ASSERT_TRUE(kuralExcelGuncelle(c, y, false));
+  const std::uint32_t servis = sutun(y, "Servis").value();
+  EXPECT_TRUE(formKurallari(y).at(servis).ex);
+  KuralFormu kendi;
+  kendi.liste = "Evet\nHayır\nBelki";
+  kuralKaydet(c, y, servis, kendi);
+  kuralKaldir(c, y, sutun(y, "Kulüp").value());
+
+  EXPECT_EQ(kuralExcelYenile(c, y), "Şablondaki Excel veri doğrulamalarından ve toplam formüllerinden 3 sütun için "
+                                    "kural alındı.");
+  const KuralHaritasi k = formKurallari(y);
+  EXPECT_FALSE(k.at(servis).ex);
+  EXPECT_EQ(k.at(servis).liste.size(), 3u);
+  EXPECT_TRUE(k.at(sutun(y, "Kulüp").value()).yok);
+  EXPECT_TRUE(k.at(sutun(y, "Şube Sayısı").value()).ex);
+}
+
 }  // namespace
 }  // namespace drv
