@@ -297,6 +297,7 @@ val duzeltmeGorunumu(CalismaOturumu& s, const val& ayar) {
     o.set("alicilar", alicilar);
     o.set("sayim", g.sayim);
     o.set("bos", g.bos);
+    o.set("tumu", g.tumu);
     return o;
   });
 }

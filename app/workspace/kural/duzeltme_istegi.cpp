@@ -91,6 +91,7 @@ DuzeltmeGorunumu duzeltmeGorunumu(const KuralDenetimSonucu& d, const DuzeltmeAya
     s.metin = duzeltmeMetni(a, i);
     g.alicilar.push_back(std::move(s));
   }
+  g.tumu = tumDuzeltmeMetinleri(liste, i);
   return g;
 }
 

@@ -44,6 +44,7 @@ struct DuzeltmeGorunumu {
   std::vector<DuzeltmeSatiri> alicilar;
   std::string sayim;  // "(4 okul)"
   std::string bos;    // the text shown without units
+  std::string tumu;   // every letter under its unit's line, for one copy
 };
 DuzeltmeGorunumu duzeltmeGorunumu(const KuralDenetimSonucu& denetim, const DuzeltmeAyari& ayar, BirimTuru tur);
 

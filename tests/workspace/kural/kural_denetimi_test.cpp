@@ -121,6 +121,7 @@ TEST(KuralDenetimi, RulesWrittenInTheDialogAreCheckedListedAndSentBackPerSchool)
   EXPECT_EQ(g.alicilar[0].ad, "Atatürk İlkokulu");
   EXPECT_EQ(g.alicilar[0].kod, "712345");
   EXPECT_EQ(g.alicilar[0].metin.rfind("Sayın Atatürk İlkokulu yetkilisi,\n\n“Kurs katılımı” için", 0), 0u);
+  EXPECT_EQ(g.tumu.rfind("===== Atatürk İlkokulu =====\n" + g.alicilar[0].metin + "\n\n=====", 0), 0u);
   EXPECT_EQ(duzeltmeExceli(*h.kural, ayar, 0).ad, "Duzeltme_Ataturk_Ilkokulu.xlsx");
   EXPECT_EQ(duzeltmeZipi(*h.kural, ayar, ortam).ad, "Duzeltme_istekleri_Kurs_katilimi.zip");
   EXPECT_EQ(duzeltmeKaydet(f.calisma, f.yazi(), *h.kural, ayar, DuzeltmeEylemi::eposta, 0, ortam),

@@ -118,6 +118,8 @@ export interface DuzeltmeGorunumu {
   sayim: string;
   /** The text shown without recipients. */
   bos: string;
+  /** Every letter under its unit's line, for "Tümünü tek metin olarak kopyala". */
+  tumu: string;
 }
 
 export type DuzeltmeEylemi = "kopya" | "eposta" | "whatsapp" | "excel" | "tumuKopya" | "zip";

@@ -87,8 +87,7 @@ export function alicilarCiz(b: DuzeltmeBaglami, g: DuzeltmeGorunumu): HTMLElemen
 
 /** "Tümünü tek metin olarak kopyala". */
 export async function tumunuKopyala(b: DuzeltmeBaglami, g: DuzeltmeGorunumu): Promise<void> {
-  const metin = g.alicilar.map((a) => "===== " + a.ad + " =====\n" + a.metin).join("\n\n");
-  if (!(await panoyaYaz(metin))) {
+  if (!(await panoyaYaz(g.tumu))) {
     b.durum("Kopyalanamadı.", true);
     return;
   }

@@ -60,7 +60,7 @@ export function duzeltmeAc(app: Uygulama): void {
       durum.classList.toggle("hata", hata);
     },
   };
-  let gorunum: DuzeltmeGorunumu = { alicilar: [], sayim: "", bos: "" };
+  let gorunum: DuzeltmeGorunumu = { alicilar: [], sayim: "", bos: "", tumu: "" };
   const tumu = dugme("Tümünü tek metin olarak kopyala", () => void tumunuKopyala(baglam, gorunum), { id: "duzTumu" });
   const zip = dugme("Her " + acilis.br + "e ayrı Excel (ZIP)", () => zipIndir(baglam, gorunum), { id: "duzZip" });
   const ciz = (): void => {
