@@ -1,0 +1,130 @@
+#include "app/takip/tekrar_uret.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <unordered_map>
+
+namespace drv {
+
+namespace {
+
+using lib::json::Tree;
+
+constexpr std::int64_t ileriAramaAyi = 60;
+// A guard against a nonsense deadline far in the past in a stored record:
+// the walk never starts more than a century back.
+constexpr std::int64_t enFazlaGeriAy = 1200;
+
+// The deadlines of one rule, created ones added as the walk goes.
+struct KuralDonemleri {
+  std::vector<std::int64_t> gunler;  // day counts, ascending
+  bool var(std::int64_t g) const { return std::binary_search(gunler.begin(), gunler.end(), g); }
+  void ekle(std::int64_t g) { gunler.insert(std::upper_bound(gunler.begin(), gunler.end(), g), g); }
+};
+
+Tarih ayinIlki(const Tarih& t) { return {t.year, t.month, 1}; }
+
+}  // namespace
+
+TakipFormu takipFormuOku(const Tree& kayit) {
+  TakipFormu f;
+  if (!kayit.is_object()) return f;
+  auto metin = [&](const char* alan) {
+    const auto it = kayit.find(alan);
+    return it != kayit.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  f.id = metin("id");
+  f.konu = metin("konu");
+  f.tekrarId = metin("tekrarId");
+  f.sonTarih = tarihOku(metin("sonTarih"));
+  const auto salt = kayit.find("salt");
+  f.salt = salt != kayit.end() && salt->is_boolean() && salt->get<bool>();
+  return f;
+}
+
+TekrarPlani tekrarUret(const std::vector<TekrarKurali>& kurallar,
+                       const std::vector<TakipFormu>& formlar, const Tarih& bugun) {
+  TekrarPlani plan;
+  std::unordered_map<std::string, KuralDonemleri> donemler;
+  for (const TakipFormu& f : formlar)
+    if (!f.tekrarId.empty() && f.sonTarih) donemler[f.tekrarId].gunler.push_back(gunSayisi(*f.sonTarih));
+  for (auto& [id, d] : donemler) std::sort(d.gunler.begin(), d.gunler.end());
+
+  const std::int64_t bugunGun = gunSayisi(bugun);
+  const Tarih buAy = ayinIlki(bugun);
+  const std::int64_t ayinSonGunu =
+      gunSayisi({bugun.year, bugun.month, aydakiGunSayisi(bugun.year, bugun.month)});
+
+  for (std::size_t k = 0; k < kurallar.size(); ++k) {
+    const TekrarKurali& kural = kurallar[k];
+    if (kural.durdu) continue;
+    KuralDonemleri& mevcut = donemler[kural.id];
+    const std::int64_t basGun = kural.bas ? gunSayisi(*kural.bas) : bugunGun;
+
+    // From the latest period's month, or the current month when that is
+    // earlier (a rule with no periods, or only future ones).
+    Tarih ay = buAy;
+    if (!mevcut.gunler.empty()) {
+      const Tarih son = ayinIlki(lib::text::civil_from_days(mevcut.gunler.back()));
+      if (ayFarki(son, buAy) > 0) ay = son;
+    }
+    if (ayFarki(ay, buAy) > enFazlaGeriAy) ay = ayEkle(buAy, -enFazlaGeriAy);
+
+    auto olustur = [&](const Tarih& d) {
+      const std::int64_t g = gunSayisi(d);
+      if (silinmisDonem(kural, d) || mevcut.var(g)) return;
+      mevcut.ekle(g);
+      std::string etiket = donemEtiketi(kural, d);
+      plan.yeniler.push_back({k, d, kural.ad + " – " + etiket, isoAy(d), isoTarih(ayinIlki(d))});
+    };
+
+    bool bitti = false;
+    for (; !bitti; ay = ayEkle(ay, 1)) {
+      // Beyond the current month only the search for the next day is capped.
+      if (ayFarki(buAy, ay) > ileriAramaAyi) break;
+      if (!ayEtkin(kural, ay.month)) continue;
+      for (int gun : ayinGunleri(kural, ay.year, ay.month)) {
+        const Tarih d{ay.year, ay.month, gun};
+        const std::int64_t g = gunSayisi(d);
+        if (g < basGun) continue;
+        if (g <= ayinSonGunu) {
+          olustur(d);
+          continue;
+        }
+        const bool ilerideVar = !mevcut.gunler.empty() && mevcut.gunler.back() > bugunGun;
+        if (!ilerideVar) olustur(d);
+        bitti = true;
+        break;
+      }
+    }
+  }
+
+  for (std::size_t i = 0; i < formlar.size(); ++i) {
+    const TakipFormu& f = formlar[i];
+    if (f.tekrarId.empty() || !f.sonTarih) continue;
+    const bool kapali = ayFarki(*f.sonTarih, buAy) > 0;
+    if (kapali && !f.salt) plan.kapanan.push_back(i);
+    if (!kapali && f.salt) plan.acilan.push_back(i);
+  }
+  return plan;
+}
+
+Tree donemAlanlari(const Tree& kaynak, const TekrarKurali& kural, const YeniDonem& donem) {
+  static constexpr std::array<std::string_view, 14> donemin = {
+      "id", "konu", "cevaplar", "hashes", "log", "duzen", "gkElle", "gkHaric",
+      "tekrarId", "donem", "sonTarih", "gon", "salt", "tamam"};
+  Tree alanlar = Tree::object();
+  if (kaynak.is_object())
+    for (const auto& [ad, deger] : kaynak.items())
+      if (std::find(donemin.begin(), donemin.end(), ad) == donemin.end()) alanlar[ad] = deger;
+  alanlar["konu"] = donem.konu;
+  alanlar["tekrarId"] = kural.id;
+  alanlar["donem"] = donem.donem;
+  alanlar["sonTarih"] = isoTarih(donem.sonTarih);
+  alanlar["gon"] = donem.gon;
+  alanlar["basit"] = kural.basit;
+  return alanlar;
+}
+
+}  // namespace drv
