@@ -58,9 +58,13 @@ TekrarPlani tekrarUret(const std::vector<TekrarKurali>& kurallar,
 
   for (std::size_t k = 0; k < kurallar.size(); ++k) {
     const TekrarKurali& kural = kurallar[k];
-    if (kural.durdu) continue;
+    // A rule without an id could never find the periods it made.
+    if (kural.durdu || kural.id.empty()) continue;
     KuralDonemleri& mevcut = donemler[kural.id];
-    const std::int64_t basGun = kural.bas ? gunSayisi(*kural.bas) : bugunGun;
+    // Without a readable start date, a rule with periods catches up from
+    // its latest one, and a rule without begins today.
+    std::int64_t basGun = kural.bas ? gunSayisi(*kural.bas) : bugunGun;
+    if (!kural.bas && !mevcut.gunler.empty()) basGun = mevcut.gunler.front();
 
     // From the latest period's month, or the current month when that is
     // earlier (a rule with no periods, or only future ones).

@@ -64,6 +64,12 @@ TEST(TekrarUret, CreatesTheMissingAndOneUpcomingPeriod) {
       {"an active month beyond the current one is searched for",
        R"({"id":"t1","gunler":[31],"aylar":[2],"bas":"2026-03-01"})", {}, {2026, 3, 1},
        {"2027-02-28"}},
+      {"a rule without an id makes nothing it could not find again",
+       R"({"gunler":[15],"bas":"2026-10-01"})", {}, {2026, 10, 1}, {}},
+      {"without a start date: from today, or from the latest period",
+       R"({"id":"t1","gunler":[1,20]})", {}, {2026, 10, 10}, {"2026-10-20"}},
+      {"without a start date, missed months are still caught up",
+       R"({"id":"t1","gunler":[1]})", {"2026-08-01"}, {2026, 10, 10}, {"2026-09-01", "2026-10-01", "2026-11-01"}},
       {"no active month: nothing, and the search ends",
        R"({"id":"t1","gunler":[31],"aylar":[],"bas":"2026-03-01"})", {}, {2026, 3, 1}, {}},
   };
