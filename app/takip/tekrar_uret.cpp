@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace drv {
 
@@ -16,9 +17,12 @@ constexpr std::int64_t ileriAramaAyi = 60;
 // the walk never starts more than a century back.
 constexpr std::int64_t enFazlaGeriAy = 1200;
 
-// The deadlines of one rule, created ones added as the walk goes.
+// The deadlines of one rule, created ones added as the walk goes, and its
+// latest periods by deadline: any, with a blank form or formless, with a
+// blank form.
 struct KuralDonemleri {
   std::vector<std::int64_t> gunler;  // day counts, ascending
+  std::optional<std::size_t> son, sonKaynak, sonSablonlu;
   bool var(std::int64_t g) const { return std::binary_search(gunler.begin(), gunler.end(), g); }
   void ekle(std::int64_t g) { gunler.insert(std::upper_bound(gunler.begin(), gunler.end(), g), g); }
 };
@@ -40,6 +44,12 @@ TakipFormu takipFormuOku(const Tree& kayit) {
   f.sonTarih = tarihOku(metin("sonTarih"));
   const auto salt = kayit.find("salt");
   f.salt = salt != kayit.end() && salt->is_boolean() && salt->get<bool>();
+  const auto formsuz = kayit.find("formsuz");
+  f.formsuz = formsuz != kayit.end() && formsuz->is_boolean() && formsuz->get<bool>();
+  const auto tpl = kayit.find("tpl");
+  f.sablonVar = tpl != kayit.end() && !tpl->is_null();
+  const auto cevaplar = kayit.find("cevaplar");
+  f.cevapVar = cevaplar != kayit.end() && cevaplar->is_array() && !cevaplar->empty();
   return f;
 }
 
@@ -47,10 +57,21 @@ TekrarPlani tekrarUret(const std::vector<TekrarKurali>& kurallar,
                        const std::vector<TakipFormu>& formlar, const Tarih& bugun) {
   TekrarPlani plan;
   std::unordered_map<std::string, KuralDonemleri> donemler;
-  for (const TakipFormu& f : formlar)
-    if (!f.tekrarId.empty() && f.sonTarih) donemler[f.tekrarId].gunler.push_back(gunSayisi(*f.sonTarih));
+  auto dahaGec = [&](const std::optional<std::size_t>& eski, std::size_t i) {
+    return !eski || gunSayisi(*formlar[i].sonTarih) >= gunSayisi(*formlar[*eski].sonTarih);
+  };
+  for (std::size_t i = 0; i < formlar.size(); ++i) {
+    const TakipFormu& f = formlar[i];
+    if (f.tekrarId.empty() || !f.sonTarih) continue;
+    KuralDonemleri& d = donemler[f.tekrarId];
+    d.gunler.push_back(gunSayisi(*f.sonTarih));
+    if (dahaGec(d.son, i)) d.son = i;
+    if ((f.sablonVar || f.formsuz) && dahaGec(d.sonKaynak, i)) d.sonKaynak = i;
+    if (f.sablonVar && dahaGec(d.sonSablonlu, i)) d.sonSablonlu = i;
+  }
   for (auto& [id, d] : donemler) std::sort(d.gunler.begin(), d.gunler.end());
 
+  std::unordered_set<std::string> etkinler;  // ids of the rules not paused
   const std::int64_t bugunGun = gunSayisi(bugun);
   const Tarih buAy = ayinIlki(bugun);
   const std::int64_t ayinSonGunu =
@@ -60,6 +81,7 @@ TekrarPlani tekrarUret(const std::vector<TekrarKurali>& kurallar,
     const TekrarKurali& kural = kurallar[k];
     // A rule without an id could never find the periods it made.
     if (kural.durdu || kural.id.empty()) continue;
+    etkinler.insert(kural.id);
     KuralDonemleri& mevcut = donemler[kural.id];
     // Without a readable start date, a rule with periods catches up from
     // its latest one, and a rule without begins today.
@@ -80,7 +102,8 @@ TekrarPlani tekrarUret(const std::vector<TekrarKurali>& kurallar,
       if (silinmisDonem(kural, d) || mevcut.var(g)) return;
       mevcut.ekle(g);
       std::string etiket = donemEtiketi(kural, d);
-      plan.yeniler.push_back({k, d, kural.ad + " – " + etiket, isoAy(d), isoTarih(ayinIlki(d))});
+      plan.yeniler.push_back({k, mevcut.sonKaynak ? mevcut.sonKaynak : mevcut.son, d,
+                              kural.ad + " – " + etiket, isoAy(d), isoTarih(ayinIlki(d))});
     };
 
     bool bitti = false;
@@ -108,6 +131,11 @@ TekrarPlani tekrarUret(const std::vector<TekrarKurali>& kurallar,
     const TakipFormu& f = formlar[i];
     if (f.tekrarId.empty() || !f.sonTarih) continue;
     const bool kapali = ayFarki(*f.sonTarih, buAy) > 0;
+    if (etkinler.count(f.tekrarId) != 0) {
+      const auto& sablonlu = donemler[f.tekrarId].sonSablonlu;
+      const bool bos = !f.sablonVar && !f.cevapVar && !f.formsuz && !f.salt && !kapali;
+      if (sablonlu && *sablonlu != i && bos) plan.ayarlar.push_back({i, *sablonlu});
+    }
     if (kapali && !f.salt) plan.kapanan.push_back(i);
     if (!kapali && f.salt) plan.acilan.push_back(i);
   }

@@ -16,24 +16,43 @@ struct TakipFormu {
   std::string id, konu, tekrarId;  // `tekrarId` empty: not a period
   std::optional<Tarih> sonTarih;
   bool salt = false;
+  bool formsuz = false;
+  // A record keeps its heavy parts elsewhere (a null placeholder stands
+  // for the blank form), so the reader takes these from the JSON only as a
+  // first guess; the workspace sets them from its typed parts.
+  bool sablonVar = false;
+  bool cevapVar = false;
 };
 TakipFormu takipFormuOku(const lib::json::Tree& kayit);
 
-// A period to create: the rule (index into the rules given) and its fields.
+// A period to create: the rule (index into the rules given), the period
+// whose settings it copies (index into the forms given; none when the rule
+// has no period left) and its own fields.
 struct YeniDonem {
   std::size_t kural = 0;
+  std::optional<std::size_t> kaynak;
   Tarih sonTarih;
   std::string konu;   // rule name + " – " + label
   std::string donem;  // yyyy-mm
   std::string gon;    // the first of the month, yyyy-mm-dd
 };
 
-// The generation's result: new periods in creation order, and the periods
-// (indexes into the forms given) whose closed flag changes.
+// A period that takes the settings of another (indexes into the forms).
+struct AyarKopyasi {
+  std::size_t hedef = 0, kaynak = 0;
+};
+
+// The generation's result: new periods in creation order, the empty periods
+// that take the settings of their rule's latest period with a blank form
+// (so a blank form chosen later reaches them), and the periods (indexes
+// into the forms given) whose closed flag changes.
 struct TekrarPlani {
   std::vector<YeniDonem> yeniler;
+  std::vector<AyarKopyasi> ayarlar;
   std::vector<std::size_t> kapanan, acilan;
-  bool degisti() const { return !yeniler.empty() || !kapanan.empty() || !acilan.empty(); }
+  bool degisti() const {
+    return !yeniler.empty() || !ayarlar.empty() || !kapanan.empty() || !acilan.empty();
+  }
 };
 
 // The periods every rule that is not paused lacks up to the end of the

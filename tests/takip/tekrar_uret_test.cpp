@@ -106,6 +106,47 @@ TEST(TekrarUret, RulesKeepTheirOwnPeriods) {
   EXPECT_EQ(isoTarih(plan.yeniler[1].sonTarih), "2026-10-20");
 }
 
+TEST(TekrarUret, SettingsComeFromTheLatestPeriodWithABlankForm) {
+  const TekrarKurali kural =
+      tekrarKuraliOku(Tree::parse(R"({"id":"t1","gunler":[15],"bas":"2026-01-01"})"));
+  auto f = [](const char* t, bool sablon, bool cevap = false, bool formsuz = false) {
+    TakipFormu d = donem(t);
+    d.sablonVar = sablon;
+    d.cevapVar = cevap;
+    d.formsuz = formsuz;
+    return d;
+  };
+  struct Durum {
+    const char* ad;
+    std::vector<TakipFormu> formlar;
+    std::optional<std::size_t> kaynak;
+    std::vector<std::pair<std::size_t, std::size_t>> ayarlar;
+  };
+  const std::vector<Durum> durumlar = {
+      {"the blank form reaches the open empty period, not the closed one",
+       {f("2026-08-15", true, true), f("2026-09-15", false), f("2026-10-15", false)}, 0, {{2, 0}}},
+      {"a period with replies keeps its own settings",
+       {f("2026-08-15", true), f("2026-10-15", false, true)}, 0, {}},
+      {"a formless period is a source too, and is left as it is",
+       {f("2026-08-15", true), f("2026-10-15", false, false, true)}, 1, {}},
+      {"without a blank form anywhere: the latest period", {f("2026-10-15", false), f("2026-09-15", false)},
+       0, {}},
+  };
+  for (const Durum& d : durumlar) {
+    const TekrarPlani plan = tekrarUret({kural}, d.formlar, {2026, 10, 20});
+    ASSERT_EQ(plan.yeniler.size(), 1u) << d.ad;
+    EXPECT_EQ(plan.yeniler[0].kaynak, d.kaynak) << d.ad;
+    std::vector<std::pair<std::size_t, std::size_t>> ayarlar;
+    for (const AyarKopyasi& a : plan.ayarlar) ayarlar.emplace_back(a.hedef, a.kaynak);
+    EXPECT_EQ(ayarlar, d.ayarlar) << d.ad;
+  }
+  // Neither a rule without periods (a fresh form then) nor a paused rule.
+  EXPECT_EQ(tekrarUret({kural}, {}, {2026, 10, 20}).yeniler.at(0).kaynak, std::nullopt);
+  TekrarKurali durdu = kural;
+  durdu.durdu = true;
+  EXPECT_TRUE(tekrarUret({durdu}, durumlar[0].formlar, {2026, 10, 20}).ayarlar.empty());
+}
+
 TEST(TekrarUret, PeriodsCloseWhenTheirMonthHasPassed) {
   const std::vector<TakipFormu> formlar = {donem("2026-09-30"), donem("2026-10-01", true),
                                            donem("2026-08-15", true), donem("2026-09-15", false, "")};
@@ -128,6 +169,10 @@ TEST(TekrarUret, FormRecordsAreReadLeniently) {
   EXPECT_EQ(f.tekrarId, "t1");
   EXPECT_FALSE(f.sonTarih);
   EXPECT_FALSE(f.salt);
+  EXPECT_FALSE(f.sablonVar);
+  const TakipFormu g =
+      takipFormuOku(Tree::parse(R"({"tpl":{"cols":[]},"cevaplar":[{}],"formsuz":true,"salt":true})"));
+  EXPECT_TRUE(g.sablonVar && g.cevapVar && g.formsuz && g.salt);
 }
 
 TEST(TekrarUret, ANewPeriodCopiesTheSourceButNotItsOwnFields) {
@@ -136,7 +181,7 @@ TEST(TekrarUret, ANewPeriodCopiesTheSourceButNotItsOwnFields) {
       R"("tekrarId":"t1","donem":"2026-09","sonTarih":"2026-09-15","gon":"2026-09-01",)"
       R"("salt":true,"tamam":true,"basit":false,"log":[],"duzen":{},"gkElle":{},"gkHaric":{},"x":2})");
   const TekrarKurali k = tekrarKuraliOku(Tree::parse(R"({"id":"t1","ad":"R","gunler":[15],"basit":true})"));
-  const YeniDonem y{0, {2026, 10, 15}, "R – Ekim 2026", "2026-10", "2026-10-01"};
+  const YeniDonem y{0, std::nullopt, {2026, 10, 15}, "R – Ekim 2026", "2026-10", "2026-10-01"};
   EXPECT_EQ(lib::json::stringify(donemAlanlari(kaynak, k, y)),
             R"({"birimTuru":"okul","tpl":null,"basit":true,"x":2,"konu":"R – Ekim 2026",)"
             R"("tekrarId":"t1","donem":"2026-10","sonTarih":"2026-10-15","gon":"2026-10-01"})");
