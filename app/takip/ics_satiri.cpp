@@ -4,7 +4,9 @@ namespace drv {
 
 namespace {
 
-constexpr std::size_t enUzunSatir = 75;
+// Each piece of a folded line holds at most this many bytes; a continuation
+// line adds its leading space (74 octets, within the format's 75).
+constexpr std::size_t enUzunParca = 73;
 
 bool devamBaytiMi(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -32,7 +34,7 @@ std::string icsKacis(std::string_view metin) {
 }
 
 void icsSatirEkle(std::string& cikti, std::string_view satir) {
-  std::size_t sinir = enUzunSatir;
+  const std::size_t sinir = enUzunParca;
   while (satir.size() > sinir) {
     std::size_t kes = sinir;
     // Back to the start of the character the cut would split (at most three
@@ -42,7 +44,6 @@ void icsSatirEkle(std::string& cikti, std::string_view satir) {
     cikti.append(satir.substr(0, kes));
     cikti += "\r\n ";
     satir.remove_prefix(kes);
-    sinir = enUzunSatir - 1;
   }
   cikti.append(satir);
   cikti += "\r\n";

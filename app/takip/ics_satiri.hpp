@@ -10,9 +10,9 @@ namespace drv {
 // characters dropped (the format forbids them).
 std::string icsKacis(std::string_view metin);
 
-// Appends one content line: folded so that no line passes 75 octets (a
-// continuation line starts with one space, which counts), cut only between
-// UTF-8 characters, each line ended with CR LF.
+// Appends one content line: folded into pieces of at most 73 bytes, cut
+// only between UTF-8 characters, each piece after the first on a line of its
+// own after one space, every line ended with CR LF.
 void icsSatirEkle(std::string& cikti, std::string_view satir);
 
 }  // namespace drv

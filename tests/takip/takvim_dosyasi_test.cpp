@@ -39,7 +39,8 @@ bool gecerliUtf8(std::string_view s) {
 }
 
 // A strict reading of the file: CR LF after every line and nowhere else,
-// physical lines of at most 75 octets each holding whole UTF-8 characters,
+// pieces of at most 73 bytes (74 with a continuation's space) each holding
+// whole UTF-8 characters,
 // continuation lines after one space, every content line "NAME...:value",
 // escapes only of the kinds text values allow. Gives the unfolded lines.
 std::vector<std::string> sikiOku(const std::string& metin) {
@@ -54,7 +55,7 @@ std::vector<std::string> sikiOku(const std::string& metin) {
     }
     const std::string fiziksel = metin.substr(i, son - i);
     i = son + 2;
-    EXPECT_LE(fiziksel.size(), 75u) << fiziksel;
+    EXPECT_LE(fiziksel.size(), fiziksel.starts_with(' ') ? 74u : 73u) << fiziksel;
     EXPECT_EQ(fiziksel.find_first_of("\r\n"), std::string::npos);
     if (!fiziksel.empty() && fiziksel[0] == ' ') {
       EXPECT_FALSE(satirlar.empty());
@@ -187,11 +188,11 @@ TEST(TakvimDosyasi, LongTurkishLinesFoldWithoutSplittingALetter) {
     EXPECT_NE(std::find(satirlar.begin(), satirlar.end(), "SUMMARY:Son gün: " + konu), satirlar.end());
   }
   std::string cikti;
-  icsSatirEkle(cikti, std::string(75, 'x'));
-  EXPECT_EQ(cikti, std::string(75, 'x') + "\r\n");
+  icsSatirEkle(cikti, std::string(73, 'x'));
+  EXPECT_EQ(cikti, std::string(73, 'x') + "\r\n");
   cikti.clear();
-  icsSatirEkle(cikti, std::string(76, 'x'));
-  EXPECT_EQ(cikti, std::string(75, 'x') + "\r\n x\r\n");
+  icsSatirEkle(cikti, std::string(147, 'x'));
+  EXPECT_EQ(cikti, std::string(73, 'x') + "\r\n " + std::string(73, 'x') + "\r\n x\r\n");
 }
 
 TEST(TakvimDosyasi, EscapesAndControlCharacters) {
