@@ -67,7 +67,10 @@ lib::json::Tree anlikGoruntuJson(const AnlikGoruntu& a) {
   return j;
 }
 
-std::optional<AnlikGoruntu> anlikGoruntuOku(const lib::json::Tree& j) {
+namespace {
+
+// A snapshot record; its totals only when `toplamlarla`.
+std::optional<AnlikGoruntu> kayitOku(const lib::json::Tree& j, bool toplamlarla) {
   if (!j.is_object()) return std::nullopt;
   AnlikGoruntu a;
   a.id = metinAlani(j, "id");
@@ -77,9 +80,23 @@ std::optional<AnlikGoruntu> anlikGoruntuOku(const lib::json::Tree& j) {
   a.etiket = metinAlani(j, "etiket");
   a.imza = metinAlani(j, "imza");
   a.kaynak = metinAlani(j, "kaynak");
-  if (const auto it = j.find("birim"); it != j.end()) a.birim = toplamlarOku(*it);
+  if (const auto it = j.find("birim"); toplamlarla && it != j.end()) a.birim = toplamlarOku(*it);
   return a;
 }
+
+std::vector<AnlikGoruntu> arsivOku(const lib::json::Tree& j, bool toplamlarla) {
+  std::vector<AnlikGoruntu> arsiv;
+  if (!j.is_array()) return arsiv;
+  for (const auto& kayit : j) {
+    if (std::optional<AnlikGoruntu> a = kayitOku(kayit, toplamlarla)) arsiv.push_back(std::move(*a));
+  }
+  eskileriAt(arsiv);
+  return arsiv;
+}
+
+}  // namespace
+
+std::optional<AnlikGoruntu> anlikGoruntuOku(const lib::json::Tree& j) { return kayitOku(j, true); }
 
 lib::json::Tree icmalArsiviJson(std::span<const AnlikGoruntu> arsiv) {
   lib::json::Tree j = lib::json::Tree::array();
@@ -87,15 +104,9 @@ lib::json::Tree icmalArsiviJson(std::span<const AnlikGoruntu> arsiv) {
   return j;
 }
 
-std::vector<AnlikGoruntu> icmalArsiviOku(const lib::json::Tree& j) {
-  std::vector<AnlikGoruntu> arsiv;
-  if (!j.is_array()) return arsiv;
-  for (const auto& kayit : j) {
-    if (std::optional<AnlikGoruntu> a = anlikGoruntuOku(kayit)) arsiv.push_back(std::move(*a));
-  }
-  eskileriAt(arsiv);
-  return arsiv;
-}
+std::vector<AnlikGoruntu> icmalArsiviOku(const lib::json::Tree& j) { return arsivOku(j, true); }
+
+std::vector<AnlikGoruntu> icmalArsiviBasliklari(const lib::json::Tree& j) { return arsivOku(j, false); }
 
 void icmalArsivineEkle(std::vector<AnlikGoruntu>& arsiv, AnlikGoruntu anlik) {
   if (anlik.kaynak != DOSYA_ANLIK) {

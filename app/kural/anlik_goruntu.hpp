@@ -32,6 +32,9 @@ std::optional<AnlikGoruntu> anlikGoruntuOku(const lib::json::Tree& json);
 
 lib::json::Tree icmalArsiviJson(std::span<const AnlikGoruntu> arsiv);
 std::vector<AnlikGoruntu> icmalArsiviOku(const lib::json::Tree& json);
+// The same without the unit totals: enough to list and choose snapshots,
+// which the form screen does on every drawing.
+std::vector<AnlikGoruntu> icmalArsiviBasliklari(const lib::json::Tree& json);
 
 // Adds a snapshot: a form's earlier snapshot with the same signature is
 // replaced in place and keeps its id; beyond 60 the oldest go first.

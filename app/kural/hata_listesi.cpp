@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "app/cikti/dosya_adi.hpp"
 #include "app/gonderen/gonderen.hpp"
 #include "lib/zip/writer.hpp"
 
@@ -77,7 +78,7 @@ lib::workbook::OutputWorkbook hataListesiKitabi(std::span<const HataKaydi> hatal
 }
 
 std::string hataListesiAdi(std::string_view taban) {
-  return std::string("Hata_listesi_").append(taban).append(".xlsx");
+  return asciiAd(std::string("Hata_listesi_").append(taban).append(".xlsx"));
 }
 
 lib::workbook::OutputWorkbook duzeltmeKitabi(const DuzeltmeAlicisi& alici, const GizlemeSorusu& gizle) {
@@ -128,7 +129,7 @@ std::vector<IndirilecekDosya> duzeltmeDosyalari(std::span<const DuzeltmeAlicisi>
 }
 
 std::string duzeltmeZipAdi(std::string_view taban) {
-  return std::string("Duzeltme_istekleri_").append(taban).append(".zip");
+  return asciiAd(std::string("Duzeltme_istekleri_").append(taban).append(".zip"));
 }
 
 }  // namespace drv

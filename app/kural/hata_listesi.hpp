@@ -27,7 +27,7 @@ inline constexpr std::string_view DUZELTME_METINLERI = "Duzeltme_metinleri.txt";
 lib::workbook::OutputWorkbook hataListesiKitabi(std::span<const HataKaydi> hatalar,
                                                 std::span<const BirimOzeti> ozetler,
                                                 std::span<const Aykiri> aykirilar, BirimTuru tur);
-// "Hata_listesi_" + base + ".xlsx".
+// "Hata_listesi_" + base + ".xlsx", in ASCII as downloads are named.
 std::string hataListesiAdi(std::string_view taban);
 
 // The unit's "Düzeltilecekler": a title (the name, an official code in
@@ -46,7 +46,7 @@ std::vector<IndirilecekDosya> duzeltmeDosyalari(std::span<const DuzeltmeAlicisi>
                                                 const DuzeltmeIstegi& istek,
                                                 lib::zip::DosDateTime zaman = lib::zip::dos_date_time(1980, 1, 1, 0,
                                                                                                       0, 0));
-// "Duzeltme_istekleri_" + base + ".zip".
+// "Duzeltme_istekleri_" + base + ".zip", in ASCII.
 std::string duzeltmeZipAdi(std::string_view taban);
 
 }  // namespace drv

@@ -148,6 +148,13 @@ TEST(AnlikGoruntu, IdAndJsonRoundTrip) {
   const auto c = anlikGoruntuOku(lib::json::parse(R"({"id":"s1","birim":{"a:x":{"ad":"X","deg":{"S":"9","T":4}}}})"));
   ASSERT_TRUE(c);
   EXPECT_EQ(c->birim.at("a:x").deg.size(), 1u);  // a total that is no number is left out
+  // Listing the archive reads the records without their totals.
+  const lib::json::Tree arsiv = icmalArsiviJson(std::vector<AnlikGoruntu>{a});
+  const std::vector<AnlikGoruntu> basliklar = icmalArsiviBasliklari(arsiv);
+  ASSERT_EQ(basliklar.size(), 1u);
+  EXPECT_EQ(basliklar[0].id, a.id);
+  EXPECT_EQ(basliklar[0].imza, a.imza);
+  EXPECT_TRUE(basliklar[0].birim.empty());
 }
 
 TEST(IcmalArsivi, ReplacesTheFormsSnapshotKeepsSixtyAndPicksThePrevious) {

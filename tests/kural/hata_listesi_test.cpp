@@ -102,6 +102,7 @@ TEST(HataListesi, SheetsColumnsWidthsAndFilter) {
   EXPECT_EQ(satir(yalin.sheets[0], 0).front(), "Okul");
   EXPECT_EQ(yalin.sheets[0].auto_filter->last_row, 0u);
   EXPECT_EQ(hataListesiAdi("Eylul_sayilari"), "Hata_listesi_Eylul_sayilari.xlsx");
+  EXPECT_EQ(hataListesiAdi("Kurs_katılımı"), "Hata_listesi_Kurs_katilimi.xlsx");
 }
 
 TEST(HataListesi, LibreOfficeOpensItWithTheFilterAndSheetNames) {
@@ -163,6 +164,7 @@ TEST(DuzeltmeDosyalari, NamesRepeatsAndTheTextsFile) {
   EXPECT_NE(metin.find("(yazılan: 123******01)"), std::string::npos);
   EXPECT_EQ(metin.find("12345678901"), std::string::npos);
   EXPECT_EQ(duzeltmeZipAdi("Eylul"), "Duzeltme_istekleri_Eylul.zip");
+  EXPECT_EQ(duzeltmeZipAdi("Eylül"), "Duzeltme_istekleri_Eylul.zip");
 
   const auto csv = libreoffice::csvSayfalari(d.front().bytes);
   if (!csv) GTEST_SKIP() << "soffice is not installed";

@@ -58,13 +58,20 @@ KimlikKitabiSonucu sabitKimlikKitabi(const Yazi& yazi, const HamDosyalar& ham) {
 }
 
 std::optional<KimlikIsi> kimlikIsi(const Yazi& yazi, const HamDosyalar& ham) {
-  if (!sabitKimlikUygun(yazi, ham)) return std::nullopt;
-  const std::string& tplHam = metinAlani(yazi.alanlar, "tplHam");
+  if (!xlsxSablon(yazi)) return std::nullopt;
   KimlikIsi is;
   is.cevaplar = kullanilirCevaplar(yazi, ham);
+  if (is.cevaplar.empty()) return std::nullopt;
+  const std::string& tplHam = metinAlani(yazi.alanlar, "tplHam");
   is.anahtar = anahtar(tplHam, is.cevaplar);
+  // A book written ahead needs no second look at the template.
   if (ham.hazirKitap(is.anahtar)) return std::nullopt;
-  is.sablon = lib::text::base64_decode(tplHam);
+  try {
+    is.sablon = lib::text::base64_decode(tplHam);
+    if (!sabitKimlikUygun(is.sablon, cevaplar(is.cevaplar))) return std::nullopt;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
   return is;
 }
 

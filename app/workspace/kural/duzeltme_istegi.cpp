@@ -108,7 +108,7 @@ IndirilecekDosya duzeltmeZipi(const KuralDenetimSonucu& d, const DuzeltmeAyari& 
   std::vector<ZipOgesi> ogeler;
   ogeler.reserve(dosyalar.size());
   for (const IndirilecekDosya& f : dosyalar) ogeler.push_back({f.ad, f.bytes});
-  return {asciiAd(duzeltmeZipAdi(dosyaAdi(d.konu))), zipYaz(ogeler, ortam)};
+  return {duzeltmeZipAdi(dosyaAdi(d.konu)), zipYaz(ogeler, ortam)};
 }
 
 std::string duzeltmeKaydet(Calisma& calisma, Yazi& yazi, const KuralDenetimSonucu& d, const DuzeltmeAyari& ayar,

@@ -20,7 +20,7 @@ HataListesiIndirmesi hataListesiIndir(Calisma& calisma, Yazi& yazi, const Ortam&
   }
   const BirimTuru tur = yaziBirimTuru(yazi);
   const std::vector<BirimOzeti> ozetler = birimOzeti(d.hatalar);
-  out.dosya = IndirilecekDosya{asciiAd(hataListesiAdi(dosyaAdi(k->konu))),
+  out.dosya = IndirilecekDosya{hataListesiAdi(dosyaAdi(k->konu)),
                                lib::workbook::write_xlsx(hataListesiKitabi(d.hatalar, ozetler, k->aykirilar, tur))};
   const std::string aykiri = std::to_string(k->aykirilar.size());
   gunlugeYaz(yazi.alanlar,

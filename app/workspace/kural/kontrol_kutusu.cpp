@@ -38,7 +38,7 @@ KontrolKutusu kontrolKutusu(const Calisma& calisma, const Yazi& yazi) {
   const AykiriAyari ayar = aykiriAyari(yazi);
   k.esik = ayar.esik;
   k.onceki = ayar.onceki;
-  const std::vector<AnlikGoruntu> arsiv = icmalArsivi(calisma);
+  const std::vector<AnlikGoruntu> arsiv = icmalBasliklari(calisma);
   const AnlikGoruntu* enSon = oncekiDonemSec(arsiv, "", metinAlani(yazi.alanlar, "id"), imza(yazi.tpl->cols));
   k.secenekler.emplace_back("", enSon ? "en son kayıt (" + enSon->etiket + ")" : std::string("kayıt yok"));
   for (const AnlikGoruntu& a : arsiv) k.secenekler.emplace_back(a.id, a.etiket);

@@ -53,6 +53,11 @@ std::vector<AnlikGoruntu> icmalArsivi(const Calisma& calisma) {
   return a == calisma.alanlar.end() ? std::vector<AnlikGoruntu>{} : icmalArsiviOku(*a);
 }
 
+std::vector<AnlikGoruntu> icmalBasliklari(const Calisma& calisma) {
+  const auto a = calisma.alanlar.find("icmalArsiv");
+  return a == calisma.alanlar.end() ? std::vector<AnlikGoruntu>{} : icmalArsiviBasliklari(*a);
+}
+
 void icmalArsiviniKoy(Calisma& calisma, const std::vector<AnlikGoruntu>& arsiv) {
   calisma.alanlar["icmalArsiv"] = icmalArsiviJson(arsiv);
 }

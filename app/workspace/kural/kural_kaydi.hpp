@@ -42,6 +42,8 @@ KuralHafizasi kuralHafizasi(const Calisma& calisma);
 void kuralHafizasiniKoy(Calisma& calisma, const KuralHafizasi& hafiza);
 
 std::vector<AnlikGoruntu> icmalArsivi(const Calisma& calisma);
+// The snapshots without their unit totals (listing and choosing).
+std::vector<AnlikGoruntu> icmalBasliklari(const Calisma& calisma);
 void icmalArsiviniKoy(Calisma& calisma, const std::vector<AnlikGoruntu>& arsiv);
 
 // `aykiriAyar`: the ratio threshold (3 unless 2, 3, 5 or 10 was chosen) and
